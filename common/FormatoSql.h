@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Renders one value as an SQL literal by a one-letter type (trimmed, any case):
+//   "N" decimal number: the number with a point; for a text, with the decimal symbol "," the
+//       first "," becomes "."; a value that is not then a plain number raises ErrorEjecucion
+//       (NumErr::TipoIncompatible), so nothing but a number reaches the statement.
+//   "I" integer: the value's text unchanged; a non-numeric value (Null or empty included) raises.
+//   "F" date: a QDate as 'YYYY-MM-DD', a QDateTime as 'YYYY-MM-DD HH:MM:SS' (date only at
+//       midnight); a text as it stands, untrimmed; Null as ''.
+//   other: text, trimmed, in apostrophes; Null as ''.
+// Apostrophes inside "F" and text literals are doubled. Numbers never depend on the locale.
+QString FormatoSql(const QVariant& valor, const QString& tipo, const QString& simboloDecimal = QStringLiteral(","));
+
+// "0" for a blank or non-numeric text; otherwise the text itself, untrimmed.
+QString NumeroOCero(const QString& texto);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// An amount of money: signed fixed point with four decimal places, held in 64 bits.
+class Moneda {
+public:
+    constexpr Moneda() = default;
+    static constexpr Moneda DesdeDiezmilesimas(std::int64_t d) { Moneda m; m.m_d = d; return m; }
+    static constexpr Moneda DesdeEntero(std::int64_t unidades) { return DesdeDiezmilesimas(unidades * 10000); }
+    // Rounded to the nearest ten-thousandth, half away from zero.
+    static Moneda DesdeDouble(double valor);
+    // Exact decimal text with a point ("-1500.5", "12", "0.1234"); more than four decimals are
+    // rounded half away from zero. Empty on anything else.
+    static std::optional<Moneda> DesdeTexto(const QString& texto);
+
+    constexpr std::int64_t Diezmilesimas() const { return m_d; }
+    double ADouble() const { return double(m_d) / 10000.0; }
+    // Shortest exact text with a point and no grouping: "1500.5", "-3", "0.0001".
+    QString ATexto() const;
+
+    constexpr Moneda operator+(Moneda o) const { return DesdeDiezmilesimas(m_d + o.m_d); }
+    constexpr Moneda operator-(Moneda o) const { return DesdeDiezmilesimas(m_d - o.m_d); }
+    constexpr Moneda operator-() const { return DesdeDiezmilesimas(-m_d); }
+    Moneda& operator+=(Moneda o) { m_d += o.m_d; return *this; }
+    Moneda& operator-=(Moneda o) { m_d -= o.m_d; return *this; }
+    constexpr auto operator<=>(const Moneda&) const = default;
+
+private:
+    std::int64_t m_d = 0;
+};
+
+Q_DECLARE_METATYPE(Moneda)

@@ -1,0 +1,1 @@
+#include "common/clsEnc40.h"

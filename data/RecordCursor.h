@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/TablaDatos.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class ListBinder;
+
+// A client-side cursor over one query, plus the connection it runs statements on.
+// Every failed open or statement raises ErrorEjecucion; the caption given to an open names
+// the operation in the error's source. A cursor is reusable after Cerrar, and closing or
+// destroying it rolls back a transaction left open (nothing is committed implicitly).
+class RecordCursor {
+public:
+    RecordCursor();
+    ~RecordCursor();
+    RecordCursor(const RecordCursor&) = delete;
+    RecordCursor& operator=(const RecordCursor&) = delete;
+
+    // Connection string used when a call gives none.
+    const QString& Conexion() const { return m_conexion; }
+    void SetConexion(const QString& cadena) { m_conexion = cadena; }
+
+    // Lock -1 reads; 3 opens the rows for editing (Agregar/FijarCampo/Guardar), which needs a
+    // single-table select. The statement is written in the program's dialect and translated
+    // for the engine of the connection. The current row is the first one.
+    void AbrirConsulta(const QString& sql, const QString& conexion = {}, int bloqueo = -1,
+                       const QString& titulo = {});
+    bool Abierta() const;
+    long NumRegistros() const;
+    // 0 first, 1 previous, 2 next, 3 last, -1 next. Moving before the first row or past the
+    // last leaves the cursor at the start or the end (FinDatos).
+    void Mover(int codigo);
+    bool FinDatos() const;
+    // The current row's column (any case). Null comes back as an empty text when nuloComoVacio.
+    // Raises when there is no current row or no such column.
+    QVariant Campo(const QString& nombre, bool nuloComoVacio = true) const;
+
+    // Row editing (lock 3): Agregar starts a new row, FijarCampo sets a column of the new or
+    // current row, Guardar writes it (INSERT, or UPDATE of the row as it was read).
+    void Agregar();
+    void FijarCampo(const QString& nombre, const QVariant& valor);
+    void Guardar();
+    long RegistrosGuardados() const { return m_guardados; }
+
+    // Finds the first row that matches "COLUMN op value" (op: = <> < > <= >=; value a literal as
+    // FormatoSql renders it); on a match it becomes the current row.
+    void Buscar(const QString& criterio);
+    bool Encontrado() const { return m_encontrado; }
+    // 1-based number of the current row; 0 when there is none.
+    long Posicion() const;
+    // The open query's rows, for a grid or a data combo.
+    OrigenDatos OrigenDatosConsulta() const;
+
+    // Lists held by the cursor, on Conexion().
+    void AbrirLista(const QString& sql, int n = 0);
+    OrigenDatos OrigenLista(int n = 0) const;
+    void CerrarLista(int n = -1); // -1: all
+
+    // Opens and keeps a connection for Ejecutar and Transaccion.
+    void AbrirConexion(const QString& cadena, const QString& titulo = {});
+    // Runs a statement on the cursor's connection (the one of AbrirConexion or of the open
+    // query; otherwise Conexion()). An open query stays open. Raises on failure.
+    void Ejecutar(const QString& sentencia);
+    bool EjecucionOk() const { return m_ejecucionOk; }
+    long RegistrosAfectados() const { return m_afectados; }
+    // 1 begin, 2 commit, 3 roll back, on the cursor's connection.
+    void Transaccion(int accion);
+    bool EnTransaccion() const;
+
+    void CerrarConsulta();
+    void Cerrar();
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> d;
+    QString m_conexion;
+    long m_guardados = 0;
+    bool m_encontrado = false;
+    bool m_ejecucionOk = false;
+    long m_afectados = 0;
+};

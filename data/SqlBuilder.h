@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+class ServicioMensajes;
+
+// Builds statements from pieces, in the program's one dialect (strings joined with "+",
+// MONTH()/YEAR(), parenthesised join chains); the data layer translates them for the engine
+// of the connection they run on. Also the small text and file utilities every window uses.
+class SqlBuilder {
+public:
+    // The message service shows the messages of ExisteRuta and ValidarLista; may be null.
+    explicit SqlBuilder(ServicioMensajes* mensajes = nullptr) : m_mensajes(mensajes) {}
+    void SetMensajes(ServicioMensajes* mensajes) { m_mensajes = mensajes; }
+
+    // Empty parts are left out.
+    QString ArmarSelect(const QString& campos, const QString& tabla, const QString& condicion = {},
+                        const QString& orden = {}, const QString& grupo = {}) const;
+    // origen "VALUES": INSERT ... VALUES (valores); otherwise origen is a SELECT whose rows go in.
+    QString ArmarInsert(const QString& tabla, const QString& columnas, const QString& valores,
+                        const QString& origen = QStringLiteral("VALUES")) const;
+    // No condition: every row.
+    QString ArmarUpdate(const QString& tabla, const QString& asignaciones, const QString& condicion = {}) const;
+    QString ArmarDelete(const QString& tabla, const QString& condicion = {}) const;
+
+    void FijarMotor(const QString& motor) { m_motor = motor.trimmed().toUpper(); }
+    const QString& Motor() const { return m_motor; }
+
+    // "Enero" .. "Diciembre"; empty outside 1..12.
+    QString NombreMes(int mes) const;
+    QString RellenarIzquierda(const QString& texto, int ancho, QChar relleno = QLatin1Char('0')) const;
+    // The first n characters.
+    QString Recortar(const QString& texto, int n) const;
+    // Whole units, half away from zero.
+    double Redondear(double x) const;
+    // The folder with a final separator ("/"); "\" separators are accepted and turned into "/".
+    QString BarraFinal(const QString& dir) const;
+
+    // True when the file or folder exists (found without regard to case); otherwise, when
+    // mostrar, shows the message (or a standard one naming the path) and returns False.
+    bool ExisteRuta(const QString& ruta, const QString& mensaje, bool esDirectorio, bool mostrar) const;
+    // True when SELECT campos FROM tabla WHERE condicion [AND extra] finds a row.
+    // Raises ErrorEjecucion when the query fails.
+    bool ExisteRegistro(const QString& conexion, const QString& tabla, const QString& condicion,
+                        const QString& extra = {}, bool usarExtra = false,
+                        const QString& campos = QStringLiteral("*")) const;
+    // True when an entry is chosen (indice >= 0); otherwise shows that the field must be chosen.
+    bool ValidarLista(int indice, const QString& campo, bool mostrar = true) const;
+
+    void SepararRuta(const QString& ruta);
+    const QString& DirectorioRuta() const { return m_directorio; }
+    const QString& ArchivoRuta() const { return m_archivo; }
+
+private:
+    ServicioMensajes* m_mensajes = nullptr;
+    QString m_motor = QStringLiteral("MSJET");
+    QString m_directorio;
+    QString m_archivo;
+};
