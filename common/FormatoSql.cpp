@@ -1,1 +1,87 @@
 #include "common/FormatoSql.h"
+
+#include "common/ErrorEjecucion.h"
+#include "common/Moneda.h"
+#include "common/Valores.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+// Blanks only, as the classic Trim: a tab or a line break inside a text literal is kept.
+QString QuitarBlancos(const QString& texto) {
+    qsizetype inicio = 0;
+    qsizetype fin = texto.size();
+    while (inicio < fin && texto[inicio] == QLatin1Char(' '))
+        ++inicio;
+    while (fin > inicio && texto[fin - 1] == QLatin1Char(' '))
+        --fin;
+    return texto.mid(inicio, fin - inicio);
+}
+
+QString Literal(const QString& texto) {
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+bool EsNulo(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+bool EsNumeroPlano(const QString& texto) {
+    static const QRegularExpression patron(
+        QRegularExpression::anchoredPattern(QStringLiteral(" *[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+) *")));
+    return patron.match(texto).hasMatch();
+}
+
+[[noreturn]] void NoNumerico(const QVariant& valor) {
+    QString muestra = EsNulo(valor) ? QString() : ATexto(valor).simplified();
+    if (muestra.size() > 40) muestra = muestra.left(37) + QStringLiteral("...");
+    const QString descripcion =
+        EsNulo(valor) ? QStringLiteral("Tipos no coinciden: valor nulo donde la sentencia espera un número")
+                      : QStringLiteral("Tipos no coinciden: el valor '%1' no es un número").arg(muestra);
+    throw ErrorEjecucion(NumErr::TipoIncompatible, descripcion, QStringLiteral("FormatoSql"));
+}
+
+// The text of a number value, or of a text that must be one; raises on anything else.
+QString TextoNumerico(const QVariant& valor, bool corregirComa) {
+    if (EsNulo(valor)) NoNumerico(valor);
+    const int tipo = valor.metaType().id();
+    const bool esTexto =
+        tipo == QMetaType::QString || tipo == QMetaType::QByteArray || tipo == QMetaType::QChar;
+    const bool esNumero = valor.metaType() == QMetaType::fromType<Moneda>() || tipo == QMetaType::Bool ||
+                          tipo == QMetaType::Int || tipo == QMetaType::UInt || tipo == QMetaType::LongLong ||
+                          tipo == QMetaType::ULongLong || tipo == QMetaType::Long ||
+                          tipo == QMetaType::ULong || tipo == QMetaType::Short || tipo == QMetaType::UShort ||
+                          tipo == QMetaType::Char || tipo == QMetaType::SChar || tipo == QMetaType::UChar ||
+                          tipo == QMetaType::Double || tipo == QMetaType::Float;
+    if (!esTexto && !esNumero) NoNumerico(valor);
+    if ((tipo == QMetaType::Double || tipo == QMetaType::Float) && !std::isfinite(valor.toDouble()))
+        NoNumerico(valor);
+    QString texto = ATexto(valor);
+    if (esTexto && corregirComa) {
+        const qsizetype coma = texto.indexOf(QLatin1Char(','));
+        if (coma >= 0) texto[coma] = QLatin1Char('.');
+    }
+    if (!EsNumeroPlano(texto)) NoNumerico(valor);
+    return texto;
+}
+
+} // namespace
+
+QString FormatoSql(const QVariant& valor, const QString& tipo, const QString& simboloDecimal) {
+    const QString letra = tipo.trimmed().toUpper();
+    if (letra == QLatin1String("N"))
+        return TextoNumerico(valor, simboloDecimal.trimmed() == QLatin1String(","));
+    if (letra == QLatin1String("I")) return TextoNumerico(valor, false);
+    if (EsNulo(valor)) return QStringLiteral("''");
+    if (letra == QLatin1String("F")) return Literal(ATexto(valor));
+    return Literal(QuitarBlancos(ATexto(valor)));
+}
+
+QString NumeroOCero(const QString& texto, const QLocale& locale) {
+    if (texto.trimmed().isEmpty() || !EsNumerico(texto, locale)) return QStringLiteral("0");
+    return texto;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -11,8 +12,14 @@
 //   "F" date: a QDate as 'YYYY-MM-DD', a QDateTime as 'YYYY-MM-DD HH:MM:SS' (date only at
 //       midnight); a text as it stands, untrimmed; Null as ''.
 //   other: text, trimmed, in apostrophes; Null as ''.
-// Apostrophes inside "F" and text literals are doubled. Numbers never depend on the locale.
-QString FormatoSql(const QVariant& valor, const QString& tipo, const QString& simboloDecimal = QStringLiteral(","));
+// Apostrophes inside "F" and text literals are doubled. Numbers never depend on the locale:
+// integers plain, doubles in their shortest exact form (1500.5, never an exponent), Moneda by
+// Moneda::ATexto, true/false as -1/0. A plain number is an optional sign and digits with at
+// most one point, blanks around allowed (they stay, harmless in a statement); NaN, infinities,
+// dates and other kinds under "N" or "I" raise as well.
+QString FormatoSql(const QVariant& valor, const QString& tipo,
+                   const QString& simboloDecimal = QStringLiteral(","));
 
-// "0" for a blank or non-numeric text; otherwise the text itself, untrimmed.
-QString NumeroOCero(const QString& texto);
+// "0" for a blank text or one that is not numeric by EsNumerico on that locale (Valores.h);
+// otherwise the text itself, untrimmed. Never fails.
+QString NumeroOCero(const QString& texto, const QLocale& locale = QLocale());

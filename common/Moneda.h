@@ -7,15 +7,25 @@
 #include <optional>
 
 // An amount of money: signed fixed point with four decimal places, held in 64 bits.
+// QVariant::fromValue(Moneda) carries it; Valores.h and FormatoSql read it back from a QVariant.
 class Moneda {
 public:
     constexpr Moneda() = default;
-    static constexpr Moneda DesdeDiezmilesimas(std::int64_t d) { Moneda m; m.m_d = d; return m; }
-    static constexpr Moneda DesdeEntero(std::int64_t unidades) { return DesdeDiezmilesimas(unidades * 10000); }
-    // Rounded to the nearest ten-thousandth, half away from zero.
+    static constexpr Moneda DesdeDiezmilesimas(std::int64_t d) {
+        Moneda m;
+        m.m_d = d;
+        return m;
+    }
+    static constexpr Moneda DesdeEntero(std::int64_t unidades) {
+        return DesdeDiezmilesimas(unidades * 10000);
+    }
+    // Rounded to the nearest ten-thousandth, half away from zero, as the number's shortest
+    // decimal text reads (1.00005 gives 1.0001). Raises ErrorEjecucion (NumErr::TipoIncompatible)
+    // for NaN, infinities and values beyond the range of an amount.
     static Moneda DesdeDouble(double valor);
-    // Exact decimal text with a point ("-1500.5", "12", "0.1234"); more than four decimals are
-    // rounded half away from zero. Empty on anything else.
+    // Exact decimal text with a point ("-1500.5", "12", "0.1234", ".5"), blanks around and an
+    // exponent ("1.5e-05") allowed; more than four decimals are rounded half away from zero.
+    // Empty on anything else (grouping, a comma, letters, out of range).
     static std::optional<Moneda> DesdeTexto(const QString& texto);
 
     constexpr std::int64_t Diezmilesimas() const { return m_d; }
@@ -26,8 +36,14 @@ public:
     constexpr Moneda operator+(Moneda o) const { return DesdeDiezmilesimas(m_d + o.m_d); }
     constexpr Moneda operator-(Moneda o) const { return DesdeDiezmilesimas(m_d - o.m_d); }
     constexpr Moneda operator-() const { return DesdeDiezmilesimas(-m_d); }
-    Moneda& operator+=(Moneda o) { m_d += o.m_d; return *this; }
-    Moneda& operator-=(Moneda o) { m_d -= o.m_d; return *this; }
+    Moneda& operator+=(Moneda o) {
+        m_d += o.m_d;
+        return *this;
+    }
+    Moneda& operator-=(Moneda o) {
+        m_d -= o.m_d;
+        return *this;
+    }
     constexpr auto operator<=>(const Moneda&) const = default;
 
 private:

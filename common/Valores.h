@@ -7,22 +7,37 @@
 #include <QLocale>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // Conversions of the values that come out of a cursor (or a control) into the types the
 // business code works with. A conversion that cannot be made raises ErrorEjecucion
-// (NumErr::TipoIncompatible) with a Spanish description.
+// (NumErr::TipoIncompatible, origin "Valores") with a Spanish description that names the value.
+// Texts are read in the form the databases give them (a point, no grouping); texts typed by
+// the user in the locale's form go through EsNumerico and TextoAMoneda.
 
-// Null gives an empty text; numbers come out with a point and no grouping; dates as ISO.
+// Null gives an empty text; numbers come out with a point and no grouping (doubles in their
+// shortest exact form, Moneda by Moneda::ATexto, true/false as -1/0); a date as 'YYYY-MM-DD',
+// a date and time as 'YYYY-MM-DD HH:MM:SS' (the date alone at midnight).
 QString ATexto(const QVariant& v);
-// Integers, whole doubles and numeric texts. Null or empty text raises.
+// Integers, doubles, Moneda, true/false (-1/0) and numeric texts; a fraction is rounded to the
+// nearest integer, a half to the even one. Null, an empty text or a value beyond the range raises.
 long AEntero(const QVariant& v);
+// Numbers, Moneda, true/false and numeric texts (exponent allowed). Null or empty text raises.
 double ADouble(const QVariant& v);
-// Numbers, Moneda, and decimal texts with a point. Null or empty text raises.
+// Numbers, Moneda, and decimal texts with a point read exactly (the text form in which the
+// server gives NUMERIC columns); doubles are rounded as Moneda::DesdeDouble. Null or empty
+// text raises.
 Moneda AMoneda(const QVariant& v);
-// QDate, QDateTime, and ISO texts 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM[:SS]'.
+// QDate, QDateTime, and ISO texts 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM[:SS[.fff]]' ("T" also
+// accepted between date and time). Null, an empty text or an impossible date raises.
 QDate AFecha(const QVariant& v);
+// As AFecha; a date alone gives its midnight.
 QDateTime AFechaHora(const QVariant& v);
 
-// The platform's numeric-text test: optional blanks around, an optional sign, digits with at
-// most one decimal separator (the locale's or a point) and the locale's grouping.
+// The platform's numeric-text test on the user's locale: optional blanks around, an optional
+// sign, digits with at most one decimal separator (the locale's, or a point) and the locale's
+// group separator between digits of the integer part. Blank, "12a", "1e5" are not numeric.
 bool EsNumerico(const QString& texto, const QLocale& locale = QLocale());
+// The amount that a text passing EsNumerico on that locale stands for (group separators
+// dropped, more than four decimals rounded half away from zero); empty when it is not numeric.
+std::optional<Moneda> TextoAMoneda(const QString& texto, const QLocale& locale = QLocale());
