@@ -30,19 +30,35 @@ public:
     // Builds the own database's connection string, stores it in IniCnnLiquida and returns it.
     QString GetCnnString();
 
-    // Host connections and names.
+    // Host connections and names. A host database is named by its kind: "ACC", "PAR", "MOV"
+    // or "SAL"; ano -1 means no year.
+    // Connection string of a host database (desktop file or server database, by SysMotor);
+    // empty for another engine, or after a run-time error (reported, report-only dialog).
     QString SysCnxString(const QString& tipo, int ano = -1);
     QString SysCnxAcc() { return SysCnxString(QStringLiteral("ACC")); }
     QString SysCnxPar() { return SysCnxString(QStringLiteral("PAR")); }
     QString SysCnxSal() { return SysCnxString(QStringLiteral("SAL")); }
+    // The kind's database name from APPINI; empty for an unknown kind.
     QString SysNomDb(const QString& tipo) const;
+    // The file path (desktop engine) or database name (server; with conDirectorio, the .mdf
+    // file's path), with the year's two last digits when the host splits movements by year.
+    // Also kept in SysRutaDBase.
     QString GetPathDatabase(const QString& tipo, int ano, bool conDirectorio);
+    // The name handed to report templates; the year is added only for years above 0.
     QString DataBaseNombre(const QString& tipo, int ano) const;
+    // True when the year's database exists (a server without year split: always). Otherwise
+    // False, after the "Archivo Inválido" message when mostrarMensaje.
     bool ValidaBaseDatos(const QString& tipo, int ano, const QString& titulo, bool mostrarMensaje);
+    // The host table's name as written in a statement: three-part on the server, the link
+    // name on the desktop engine (unless "NONE"), else the table. Also kept in NomTablaLink.
     QString SQLdbOwner(const QString& baseDatos, const QString& tabla, const QString& motor,
                        const QString& nombreLink);
+    // Links a host table into a desktop database when both engines are "MSJET"; a failure is
+    // reported (routine "Link table") and the link is then missing.
     void LinkTablaExt(const QString& origenCnn, const QString& destinoCnn, const QString& tablaOrigen,
                       const QString& nombreLink);
+    // Reads the company's tax number and name from the host into ParNitEmpresa and ParEmpresa;
+    // both stay empty without a company row or after a (reported) failure.
     void GetParVarsen();
 
     // Read-only values.
@@ -92,6 +108,12 @@ public:
 #undef LIQ_PROPIEDAD
 
 private:
+    // The load's steps; returns where the load stops. Run-time errors propagate to Iniciar.
+    void Cargar();
+    void LeerSysIni(const QString& ruta);
+    void AplicarAppIni(const QString& clave, const QString& valor);
+    void FijarFormatosFecha();
+
     ClsErr& m_err;
     SqlBuilder& m_sql;
     ServicioMensajes& m_mensajes;
