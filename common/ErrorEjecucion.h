@@ -11,6 +11,7 @@ constexpr long LlamadaInvalida = 5;      // invalid argument or call
 constexpr long TipoIncompatible = 13;    // value of the wrong kind (e.g. text where a number goes)
 constexpr long ArchivoNoEncontrado = 53; // a file that must exist is missing
 constexpr long RutaNoEncontrada = 76;    // a folder that must exist is missing
+constexpr long SinRegistroActual = 3021; // a cursor read or change with no current row
 constexpr long ProveedorNoDisponible = 3706;
 constexpr long FalloConexion = -2147467259;
 constexpr long FalloSentencia = -2147217900;

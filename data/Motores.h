@@ -24,6 +24,8 @@ struct DescriptorConexion {
 // Parses a connection string. Raises ErrorEjecucion (NumErr::ProveedorNoDisponible) for a
 // provider the program cannot reach, with a Spanish description.
 DescriptorConexion AnalizarCadenaConexion(const QString& cadena);
+// The engine of a connection string; raises as AnalizarCadenaConexion.
+Motor MotorDe(const QString& cadena);
 
 // Describes a connection string for messages: the file or server/database, never a password.
 QString DescribirConexion(const QString& cadena);

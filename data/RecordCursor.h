@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Motores.h"
 #include "data/TablaDatos.h"
 
 #include <QString>
@@ -19,7 +20,8 @@ public:
     RecordCursor(const RecordCursor&) = delete;
     RecordCursor& operator=(const RecordCursor&) = delete;
 
-    // Connection string used when a call gives none.
+    // Connection string used when a call gives none (when it is empty too: the connection that
+    // AbrirConexion opened).
     const QString& Conexion() const { return m_conexion; }
     void SetConexion(const QString& cadena) { m_conexion = cadena; }
 
@@ -69,11 +71,16 @@ public:
     // 1 begin, 2 commit, 3 roll back, on the cursor's connection.
     void Transaccion(int accion);
     bool EnTransaccion() const;
+    // The engine of the connection Ejecutar runs on (opened as Ejecutar would open it).
+    Motor MotorConexion();
 
     void CerrarConsulta();
     void Cerrar();
 
 private:
+    // Conexion(), or else the string of the connection the cursor holds.
+    QString CadenaPorDefecto() const;
+
     struct Estado;
     std::unique_ptr<Estado> d;
     QString m_conexion;
