@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/Moneda.h"
+
+#include <QLocale>
+#include <QString>
+#include <functional>
+
+class ModCon;
+class Ventana;
+
+// Small helpers shared by the start-up windows.
+
+// Runs an event handler's body as one step of the retrying handler (Retry runs it again,
+// Cancel leaves it). True when it ran to its end.
+bool Protegido(ModCon& con, const std::function<void()>& cuerpo);
+
+// Gives the controls of the window their tab order in the order they were created.
+void NumerarTabulacion(Ventana& ventana);
+
+// A number as the user types it: the locale's decimal separator, no grouping, no exponent
+// (1500000, 8,5). A single (a float's value) keeps seven significant digits, so 0.1 reads 0.1.
+QString NumeroEnTexto(const Moneda& valor, const QLocale& locale);
+QString NumeroEnTexto(float valor, const QLocale& locale);

@@ -1,0 +1,162 @@
+#include "app/ForMain.h"
+
+#include "app/ForAce.h"
+#include "app/ForIni.h"
+#include "app/ForPmt.h"
+#include "app/ModCon.h"
+#include "common/ErrorEjecucion.h"
+#include "data/Motores.h"
+#include "ui/Aplicacion.h"
+#include "ui/Formato.h"
+#include "ui/Teclas.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr int Ancho = 640;
+constexpr int Alto = 440;
+
+Menu& TrasSeparador(Menu& padre, const QString& nombre, const QString& caption, const QString& atajo = {}) {
+    padre.Separador();
+    return padre.Agregar(nombre, caption, atajo);
+}
+
+void Rotulo(Etiqueta& etiqueta, const Fuente& fuente, Color color, int top, int ancho, int alto) {
+    etiqueta.SetLetra(fuente);
+    etiqueta.SetColorTexto(color);
+    etiqueta.SetFondoTransparente(true);
+    etiqueta.SetAlignment(Alineacion::Centro);
+    etiqueta.SetAutoSize(true);
+    etiqueta.Mover((Ancho - ancho) / 2, top, ancho, alto);
+}
+} // namespace
+
+ForMain::ForMain(ModCon& con)
+    : Ventana(con.App(), QStringLiteral("ForMain")),
+      labTitulo(Agregar<Etiqueta>(QStringLiteral("labTitulo"))),
+      LabCia(Agregar<Etiqueta>(QStringLiteral("LabCia"))),
+      LabFec(Agregar<Etiqueta>(QStringLiteral("LabFec"))),
+      MnuArchivo(BarraMenu().Agregar(QStringLiteral("MnuArchivo"), QStringLiteral("&Archivo"))),
+      MnuParametros(MnuArchivo.Agregar(QStringLiteral("MnuParametros"), QStringLiteral("&Parámetros"))),
+      MnuConceptos(MnuArchivo.Agregar(QStringLiteral("MnuConceptos"), QStringLiteral("&Conceptos"))),
+      MnuTarifas(MnuArchivo.Agregar(QStringLiteral("MnuTarifas"), QStringLiteral("&Tarifas"))),
+      MnuUsuarios(MnuArchivo.Agregar(QStringLiteral("MnuUsuarios"), QStringLiteral("Usuarios"))),
+      MnuImpresora(
+          TrasSeparador(MnuArchivo, QStringLiteral("MnuImpresora"), QStringLiteral("&Configurar Impresora"))),
+      MnuCopias(MnuArchivo.Agregar(QStringLiteral("MnuCopias"), QStringLiteral("Copias de &Seguridad"))),
+      MnuSalir(TrasSeparador(MnuArchivo, QStringLiteral("MnuSalir"), QStringLiteral("&Salir"),
+                             QStringLiteral("F3"))),
+      MnuProcesos(BarraMenu().Agregar(QStringLiteral("MnuProcesos"), QStringLiteral("&Procesos"))),
+      MnuLiquidacion(MnuProcesos.Agregar(QStringLiteral("MnuLiquidacion"),
+                                         QStringLiteral("&Liquidación de Rodavia"),
+                                         QStringLiteral("Ctrl+L"))),
+      MnuCierre(MnuProcesos.Agregar(QStringLiteral("MnuCierre"), QStringLiteral("&Cierre / Reapertura"),
+                                    QStringLiteral("Ctrl+C"))),
+      MnuInformes(BarraMenu().Agregar(QStringLiteral("MnuInformes"), QStringLiteral("&Informes"))),
+      MnuViajes(MnuInformes.Agregar(QStringLiteral("MnuViajes"), QStringLiteral("Relación de &Viajes"))),
+      MnuPagos(MnuInformes.Agregar(QStringLiteral("MnuPagos"), QStringLiteral("Relación de &Pagos"))),
+      MnuOtros(MnuInformes.Agregar(QStringLiteral("MnuOtros"), QStringLiteral("&Otros Recibos"))),
+      MnuResumen(MnuInformes.Agregar(QStringLiteral("MnuResumen"), QStringLiteral("Resumen"))),
+      MnuAcerca(BarraMenu().Agregar(QStringLiteral("MnuAcerca"), QStringLiteral("&Acerca de ..."))),
+      m_con(con) {
+    SetBorderStyle(Borde::FijoSimple);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetStartUpPosition(PosicionInicial::CentroPropietario);
+    SetBackColor(Rgb(0, 128, 128));
+    SetKeyPreview(true);
+    SetTamano(Ancho, Alto);
+
+    Rotulo(labTitulo, Fuente{QStringLiteral("Tahoma"), 21.75, false}, Rgb(128, 128, 0), 24, 340, 36);
+    Rotulo(LabCia, Fuente{QStringLiteral("Tahoma"), 12, true}, Rgb(0, 128, 0), 68, 300, 20);
+    Rotulo(LabFec, Fuente{QStringLiteral("Arial"), 9.75, true}, Rgb(192, 192, 192), 96, 260, 16);
+
+    // The windows of these entries are not part of the program yet.
+    for (Menu* item : {&MnuConceptos, &MnuTarifas, &MnuUsuarios, &MnuCopias, &MnuLiquidacion, &MnuCierre,
+                       &MnuViajes, &MnuPagos, &MnuOtros, &MnuResumen})
+        item->SetEnabled(false);
+
+    MnuParametros.Click = [this] {
+        Comando([this](Pasos::Paso paso) { paso([this] { App().Formulario<ForPmt>().Show(false); }); });
+    };
+    MnuImpresora.Click = [this] {
+        Comando([this](Pasos::Paso paso) {
+            paso([this] { App().Dialogos_().ConfigurarImpresora(QStringLiteral("Configurar Impresora")); });
+        });
+    };
+    MnuSalir.Click = [this] { Salir(); };
+    MnuAcerca.Click = [this] { AcercaDe(); };
+
+    Load = [this] { Cargar(); };
+    Resize = [this] { Centrar(); };
+    KeyDown = [this](int& codigo, int) {
+        if (codigo != Tecla::Esc) return;
+        codigo = 0;
+        Salir();
+    };
+    // Only the close box (or the system menu) is refused; a shutdown gets through.
+    QueryUnload = [](bool& cancelar, MotivoCierre motivo) {
+        if (motivo == MotivoCierre::CuadroCierre) cancelar = true;
+    };
+}
+
+void ForMain::Cargar() {
+    Pasos pasos(*m_con.ObjErr, [this] { SetMousePointer(Puntero::Normal); });
+    pasos.AlSalir([this] { m_con.TerminarAplicacion(); });
+    pasos.Ejecutar([this](Pasos::Paso paso) {
+        paso([this] {
+            if (ForIni* splash = App().SiExiste<ForIni>()) splash->Descargar();
+        });
+        paso([this] { SetCaption(Version::Titulo + QStringLiteral(" - Menu Principal ")); });
+        paso([this] { labTitulo.SetCaption(Version::Titulo); });
+        paso([this] { LabCia.SetCaption(m_con.ObjIni->ParEmpresa().trimmed()); });
+        paso([this] {
+            LabFec.SetCaption(
+                Formatear(m_con.ObjIni->IniFecha(), QStringLiteral("Long Date"), App().Locale()));
+        });
+        paso([this] {
+            const QString ruta = ResolverRutaSinMayusculas(m_con.ObjIni->IniDirApp().trimmed() +
+                                                           QStringLiteral("Conductor.jpg"));
+            if (QFileInfo(ruta).isFile()) SetPicture(ruta);
+        });
+        paso([this] { Centrar(); });
+        paso([this] { SetMousePointer(Puntero::Normal); });
+    });
+}
+
+void ForMain::Centrar() {
+    for (Etiqueta* etiqueta : {&LabCia, &labTitulo, &LabFec})
+        etiqueta->Mover(Width() / 2 - etiqueta->Width() / 2, etiqueta->Top(), etiqueta->Width(),
+                        etiqueta->Height());
+}
+
+void ForMain::Comando(const std::function<void(Pasos::Paso)>& cuerpo) {
+    SetMousePointer(Puntero::Reloj);
+    Pasos pasos(*m_con.ObjErr, [this] { SetMousePointer(Puntero::Normal); });
+    pasos.Ejecutar(cuerpo);
+    SetMousePointer(Puntero::Normal);
+}
+
+void ForMain::Salir() {
+    Comando([this](Pasos::Paso paso) {
+        int respuesta = Msg::RespNo;
+        paso([&] {
+            respuesta =
+                App().Mensajes().Mostrar(QStringLiteral("En realidad desea salir del sistema ahora ? "),
+                                         Msg::SiNoCancelar + Msg::Pregunta + Msg::Boton2, Version::Producto);
+        });
+        if (respuesta != Msg::RespSi) return;
+        paso([this] { Descargar(); });
+        m_con.TerminarAplicacion();
+    });
+}
+
+void ForMain::AcercaDe() {
+    try {
+        App().Formulario<ForAce>().Show(true);
+    } catch (const ErrorEjecucion& e) {
+        App().Mensajes().Mostrar(QStringLiteral("Error No. ") + QString::number(e.Numero()) +
+                                     QLatin1Char(' ') + e.Descripcion(),
+                                 Msg::Critico, QStringLiteral("Error"));
+    }
+}

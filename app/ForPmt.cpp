@@ -1,0 +1,284 @@
+#include "app/ForPmt.h"
+
+#include "app/Ayudas.h"
+#include "app/ModCon.h"
+#include "common/ErrorEjecucion.h"
+#include "common/FormatoSql.h"
+#include "common/Manejadores.h"
+#include "common/Valores.h"
+#include "data/RecordCursor.h"
+#include "ui/Aplicacion.h"
+#include "ui/Formato.h"
+#include "ui/Teclas.h"
+
+namespace {
+// Layout: labels on the left, boxes on their right, one row every 29 pixels.
+constexpr int Margen = 8;
+constexpr int AnchoEtiqueta = 170;
+constexpr int XCaja = Margen + AnchoEtiqueta + Margen;
+constexpr int Fila = 29;
+constexpr int AltoCaja = 21;
+constexpr int AnchoBoton = 80, AltoBoton = 25;
+constexpr int Ancho = XCaja + 260 + Margen;
+constexpr int YBotones = Margen + 6 * Fila + 10;
+constexpr int Alto = YBotones + AltoBoton + Margen;
+
+int YFila(int n) {
+    return Margen + n * Fila;
+}
+} // namespace
+
+ForPmt::ForPmt(ModCon& con)
+    : Ventana(con.App(), QStringLiteral("ForPmt")), Label1(Agregar<Etiqueta>(QStringLiteral("Label1"))),
+      Combo1(Agregar<Lista>(QStringLiteral("Combo1"))), LbDir(Agregar<Etiqueta>(QStringLiteral("LbDir"))),
+      TxtDir(Agregar<CajaTexto>(QStringLiteral("TxtDir"))),
+      Label2(Agregar<Etiqueta>(QStringLiteral("Label2"))),
+      MeSml(Agregar<CajaMascara>(QStringLiteral("MeSml"))),
+      Label3(Agregar<Etiqueta>(QStringLiteral("Label3"))),
+      MeSeg(Agregar<CajaMascara>(QStringLiteral("MeSeg"))),
+      Label4(Agregar<Etiqueta>(QStringLiteral("Label4"))),
+      MeFec(Agregar<CajaMascara>(QStringLiteral("MeFec"))),
+      Label5(Agregar<Etiqueta>(QStringLiteral("Label5"))),
+      MePor(Agregar<CajaMascara>(QStringLiteral("MePor"))),
+      Command1(Agregar<Boton>(QStringLiteral("Command1"))),
+      Command2(Agregar<Boton>(QStringLiteral("Command2"))), m_con(con) {
+    SetCaption(QStringLiteral("Parámetros"));
+    SetBorderStyle(Borde::FijoSimple);
+    SetControlBox(false);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetStartUpPosition(PosicionInicial::CentroPropietario);
+    SetTamano(Ancho, Alto);
+
+    const auto fila = [](Etiqueta& etiqueta, const QString& texto, Control& caja, int n, int ancho) {
+        etiqueta.SetCaption(texto);
+        etiqueta.Mover(Margen, YFila(n) + 3, AnchoEtiqueta, 17);
+        caja.Mover(XCaja, YFila(n), ancho, AltoCaja);
+    };
+    fila(Label1, QStringLiteral("Versión:"), Combo1, 0, 140);
+    fila(LbDir, QStringLiteral("Ubicación:"), TxtDir, 1, 260);
+    fila(Label2, QStringLiteral("Salario Mínimo:"), MeSml, 2, 120);
+    fila(Label3, QStringLiteral("% Dcto Seguro:"), MeSeg, 3, 120);
+    fila(Label4, QStringLiteral("Fecha Actual:"), MeFec, 4, 120);
+    fila(Label5, QStringLiteral("% Auxilio de Desplazamiento:"), MePor, 5, 120);
+
+    // The design value; Main sets "1" for the start-up mode.
+    LbDir.SetTag(QStringLiteral("0"));
+    TxtDir.SetToolTip(QStringLiteral("Ubicación de la Aplicación VARSEN"));
+    TxtDir.SetMaxLength(240);
+    TxtDir.SetText(QStringLiteral("c:\\Varsen30\\"));
+    MeSml.SetToolTip(QStringLiteral("Salario Mínimo Legal"));
+    MeSml.SetAlignment(Alineacion::Derecha);
+    MeSml.SetFormat(QStringLiteral("#,##0.00;(#,##0.00)"));
+    MeSeg.SetToolTip(QStringLiteral("% de Descuento de Seguro"));
+    MeSeg.SetAlignment(Alineacion::Derecha);
+    MeFec.SetToolTip(QStringLiteral("Fecha Actual"));
+    MePor.SetToolTip(QStringLiteral("% de Auxilio de Desplazamiento"));
+    MePor.SetAlignment(Alineacion::Derecha);
+
+    Command1.SetCaption(QStringLiteral("Aceptar"));
+    Command1.Mover(Ancho - 2 * (Margen + AnchoBoton), YBotones, AnchoBoton, AltoBoton);
+    Command2.SetCaption(QStringLiteral("Cancelar"));
+    Command2.SetCancel(true);
+    Command2.Mover(Ancho - Margen - AnchoBoton, YBotones, AnchoBoton, AltoBoton);
+    NumerarTabulacion(*this);
+
+    Load = [this] {
+        Combo1.Clear();
+        Combo1.AddItem(QStringLiteral("Varsen 3.0"));
+        Combo1.AddItem(QStringLiteral("Varsen 4.0"));
+    };
+    Activate = [this] { Activar(); };
+
+    for (Control* caja :
+         {static_cast<Control*>(&TxtDir), static_cast<Control*>(&MeSml), static_cast<Control*>(&MeSeg),
+          static_cast<Control*>(&MeFec), static_cast<Control*>(&MePor)})
+        caja->GotFocus = [this] { m_con.SeleccionarTexto(*this); };
+
+    // Enter moves on through the fields; the amounts admit digits and the decimal symbol only.
+    const auto siguiente = [this](Control& proximo) {
+        Protegido(m_con, [&] {
+            if (proximo.Enabled()) proximo.SetFocus();
+        });
+    };
+    Combo1.KeyPress = [this, siguiente](int& tecla) {
+        if (tecla != Tecla::Enter) return;
+        tecla = 0;
+        siguiente(TxtDir);
+    };
+    TxtDir.KeyPress = [this, siguiente](int& tecla) {
+        if (tecla != Tecla::Enter) return;
+        tecla = 0;
+        if (!TxtDir.Text().isEmpty()) siguiente(MeSml);
+    };
+    const auto importe = [this, siguiente](Control& proximo) {
+        return [this, siguiente, &proximo](int& tecla) {
+            tecla = m_con.FiltrarTecla(tecla, QStringLiteral("##"));
+            if (tecla != Tecla::Enter) return;
+            tecla = 0;
+            siguiente(proximo);
+        };
+    };
+    MeSml.KeyPress = importe(MeSeg);
+    MeSeg.KeyPress = importe(MeFec);
+    MePor.KeyPress = importe(Command1);
+    MeFec.KeyPress = [this, siguiente](int& tecla) {
+        if (tecla != Tecla::Enter) return;
+        tecla = 0;
+        siguiente(MePor);
+    };
+
+    Command1.Click = [this] { Aceptar(); };
+    Command2.Click = [this] { Cancelar(); };
+}
+
+bool ForPmt::ModoInicio() const {
+    return LbDir.Tag().trimmed().toDouble() > 0;
+}
+
+void ForPmt::Activar() {
+    Pasos pasos(*m_con.ObjErr);
+    pasos.Ejecutar([&](Pasos::Paso paso) {
+        const ClsIni& ini = *m_con.ObjIni;
+        const QLocale& locale = App().Locale();
+        paso([&] { TxtDir.SetText(ini.SysDirVarsen()); });
+        paso([&] {
+            MeSml.SetText(NumeroEnTexto(ini.IniSalMinimo(), locale));
+            MeSeg.SetText(NumeroEnTexto(ini.IniSeguro(), locale));
+            MePor.SetText(NumeroEnTexto(ini.IniPorcentaje(), locale));
+        });
+        paso([&] {
+            MeFec.SetFormat(ini.IniFmtMedio());
+            MeFec.SetMask(ini.IniMaskFec());
+            MeFec.SetText(Formatear(ini.IniFecha(), ini.IniFmtCorto(), locale));
+        });
+        paso([&] {
+            Combo1.SetListIndex(ini.SysVersion() == 2 ? 1 : 0);
+            Combo1.SetFocus();
+        });
+    });
+}
+
+void ForPmt::Aceptar() {
+    Pasos pasos(*m_con.ObjErr);
+    pasos.Ejecutar([&](Pasos::Paso paso) {
+        ClsIni& ini = *m_con.ObjIni;
+        const QLocale& locale = App().Locale();
+        bool seguir = true;
+
+        paso([&] {
+            if (!m_con.ObjSql->ValidarLista(Combo1.ListIndex(), QStringLiteral("Versión"), true)) {
+                Combo1.SetFocus();
+                seguir = false;
+            }
+        });
+        if (!seguir) return;
+        paso([&] { seguir = m_con.ValidarCampo(TxtDir.Text(), QString(), TxtDir.ToolTip(), &TxtDir); });
+        if (!seguir) return;
+        paso([&] {
+            seguir = m_con.ValidarCampo(MeSml.Text(), QStringLiteral(">0"), MeSml.ToolTip(), &MeSml);
+        });
+        if (!seguir) return;
+        paso([&] { MeSeg.SetText(NumeroOCero(MeSeg.Text(), locale)); });
+        // A date that is not one is put back silently: the stored working date is kept.
+        paso([&] {
+            if (!m_con.TextoAFecha(MeFec.Text()))
+                MeFec.SetText(Formatear(ini.IniFecha(), ini.IniFmtCorto(), locale));
+        });
+        paso([&] { MePor.SetText(NumeroOCero(MePor.Text(), locale)); });
+        paso([&] {
+            if (!m_con.ObjSql->ExisteRuta(TxtDir.Text(), QString(), true, true)) {
+                TxtDir.SetFocus();
+                seguir = false;
+            }
+        });
+        if (!seguir) return;
+
+        QString dir;
+        paso([&] { dir = m_con.ObjSql->BarraFinal(TxtDir.Text()); });
+
+        // The row's values as the columns hold them; the boxes hold the user's texts.
+        const auto importe = [&](const CajaTexto& caja) {
+            const auto monto = TextoAMoneda(caja.Text(), locale);
+            if (!monto)
+                throw ErrorEjecucion(
+                    NumErr::TipoIncompatible,
+                    QStringLiteral("Tipos no coinciden: '%1' no es un número").arg(caja.Text()),
+                    QStringLiteral("ForPmt"));
+            return *monto;
+        };
+        const bool version4 = Combo1.ListIndex() == 1;
+
+        RecordCursor cursor;
+        paso([&] {
+            cursor.AbrirConsulta(m_con.ObjSql->ArmarSelect(QStringLiteral("*"), QStringLiteral("PARAMETROS")),
+                                 ini.IniCnnLiquida(), 3, QStringLiteral("Parametros"));
+        });
+        if (!cursor.Abierta()) return;
+        paso([&] {
+            if (cursor.NumRegistros() > 0)
+                cursor.Mover(0);
+            else
+                cursor.Agregar();
+        });
+        Moneda salario, seguro, porcentaje;
+        QDate fecha;
+        paso([&] {
+            salario = importe(MeSml);
+            seguro = importe(MeSeg);
+            porcentaje = importe(MePor);
+            const auto f = m_con.TextoAFecha(MeFec.Text());
+            if (!f)
+                throw ErrorEjecucion(
+                    NumErr::TipoIncompatible,
+                    QStringLiteral("Tipos no coinciden: '%1' no es una fecha").arg(MeFec.Text()),
+                    QStringLiteral("ForPmt"));
+            fecha = *f;
+        });
+        paso([&] {
+            cursor.FijarCampo(QStringLiteral("PAR_DIR"), dir);
+            cursor.FijarCampo(QStringLiteral("PAR_SML"), QVariant::fromValue(salario));
+            cursor.FijarCampo(QStringLiteral("PAR_SEG"), seguro.ADouble());
+            cursor.FijarCampo(QStringLiteral("PAR_FEC"), fecha);
+            cursor.FijarCampo(QStringLiteral("PAR_POR"), porcentaje.ADouble());
+            cursor.FijarCampo(QStringLiteral("PAR_VER"), version4 ? 4 : 3);
+            cursor.Guardar();
+        });
+        paso([&] {
+            if (cursor.RegistrosGuardados() < 1) {
+                cursor.Cerrar();
+                seguir = false;
+                return;
+            }
+            ini.SetSysDirVarsen(dir);
+            ini.SetIniSalMinimo(salario);
+            ini.SetIniSeguro(float(seguro.ADouble()));
+            ini.SetIniPorcentaje(float(porcentaje.ADouble()));
+            ini.SetIniFecha(fecha);
+            ini.SetSysVersion(version4 ? 2 : 1);
+            cursor.Cerrar();
+        });
+        if (!seguir) return;
+
+        if (ModoInicio()) {
+            paso([&] {
+                m_con.Continuar = true;
+                Descargar();
+            });
+        } else {
+            paso([&] { TxtDir.SetFocus(); });
+        }
+    });
+}
+
+void ForPmt::Cancelar() {
+    const bool inicio = ModoInicio();
+    if (!SoloReportar(*m_con.ObjErr, [this] { Descargar(); })) {
+        try {
+            Descargar();
+        } catch (const ErrorEjecucion&) {
+            // Already reported once; the window is left as it is.
+        }
+    }
+    if (inicio) m_con.TerminarAplicacion();
+}

@@ -1,0 +1,171 @@
+#include "app/ForPwd.h"
+
+#include "app/Ayudas.h"
+#include "app/ModCon.h"
+#include "common/ErrorEjecucion.h"
+#include "common/Manejadores.h"
+#include "common/Valores.h"
+#include "data/RecordCursor.h"
+#include "ui/Aplicacion.h"
+#include "ui/Teclas.h"
+
+#include <sodium.h>
+
+namespace {
+constexpr int Margen = 8;
+constexpr int AnchoEtiqueta = 80;
+constexpr int XCaja = Margen + AnchoEtiqueta + Margen;
+constexpr int AnchoCaja = 120;
+constexpr int AnchoBoton = 80, AltoBoton = 25;
+constexpr int Ancho = XCaja + AnchoCaja + 88;
+constexpr int YBotones = 84;
+constexpr int Alto = YBotones + AltoBoton + Margen;
+} // namespace
+
+bool VerificarClave(const QString& hash, const QString& clave) {
+    if (sodium_init() < 0)
+        throw ErrorEjecucion(NumErr::LlamadaInvalida,
+                             QStringLiteral("No se pudo iniciar la biblioteca de cifrado."),
+                             QStringLiteral("ForPwd"));
+    const QByteArray h = hash.toLatin1();
+    if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES || hash.toLatin1() != hash.toUtf8()) return false;
+    const QByteArray c = clave.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), c.constData(),
+                                    static_cast<unsigned long long>(c.size())) == 0;
+}
+
+ForPwd::ForPwd(ModCon& con)
+    : Ventana(con.App(), QStringLiteral("ForPwd")), Label1(Agregar<Etiqueta>(QStringLiteral("Label1"))),
+      TxtId(Agregar<CajaTexto>(QStringLiteral("TxtId"))), Label2(Agregar<Etiqueta>(QStringLiteral("Label2"))),
+      TxtCla(Agregar<CajaTexto>(QStringLiteral("TxtCla"))),
+      Command1(Agregar<Boton>(QStringLiteral("Command1"))),
+      Command2(Agregar<Boton>(QStringLiteral("Command2"))), m_con(con) {
+    SetCaption(QStringLiteral("Inicio de Sección"));
+    SetBorderStyle(Borde::FijoSimple);
+    SetControlBox(false);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetStartUpPosition(PosicionInicial::CentroPropietario);
+    SetTamano(Ancho, Alto);
+
+    Label1.SetCaption(QStringLiteral("Usuario:"));
+    Label1.Mover(Margen, Margen + 3 + 8, AnchoEtiqueta, 17);
+    TxtId.Mover(XCaja, Margen + 8, AnchoCaja, 21);
+    TxtId.SetMaxLength(8);
+    Label2.SetCaption(QStringLiteral("Contraseña:"));
+    Label2.Mover(Margen, Margen + 3 + 8 + 29, AnchoEtiqueta, 17);
+    TxtCla.Mover(XCaja, Margen + 8 + 29, AnchoCaja, 21);
+    TxtCla.SetMaxLength(8);
+    TxtCla.SetPasswordChar(QLatin1Char('*'));
+    Command1.SetCaption(QStringLiteral("Aceptar"));
+    Command1.Mover(Ancho - 2 * (Margen + AnchoBoton), YBotones, AnchoBoton, AltoBoton);
+    Command2.SetCaption(QStringLiteral("Cancelar"));
+    Command2.SetCancel(true);
+    Command2.Mover(Ancho - Margen - AnchoBoton, YBotones, AnchoBoton, AltoBoton);
+    NumerarTabulacion(*this);
+
+    Activate = [this] {
+        Protegido(m_con, [this] {
+            TxtId.SetFocus();
+            m_fallos = 0;
+        });
+    };
+    TxtId.GotFocus = [this] { m_con.SeleccionarTexto(*this); };
+    TxtCla.GotFocus = [this] { m_con.SeleccionarTexto(*this); };
+    TxtId.KeyPress = [this](int& tecla) {
+        if (tecla != Tecla::Enter) return;
+        tecla = 0;
+        if (!TxtId.Text().isEmpty()) Protegido(m_con, [this] { TxtCla.SetFocus(); });
+    };
+    TxtCla.KeyPress = [this](int& tecla) {
+        if (tecla != Tecla::Enter) return;
+        tecla = 0;
+        if (!TxtCla.Text().isEmpty() && Command1.Enabled()) Command1.DispararClick();
+    };
+    Command1.Click = [this] { Aceptar(); };
+    Command2.Click = [this] { Cancelar(); };
+}
+
+void ForPwd::Aceptar() {
+    Pasos pasos(*m_con.ObjErr);
+    pasos.Ejecutar([&](Pasos::Paso paso) {
+        bool seguir = true;
+        paso([&] {
+            seguir = m_con.ValidarCampo(TxtId.Text(), QString(), QStringLiteral("IDENTIFICACION"), &TxtId);
+        });
+        if (!seguir) return;
+        paso([&] {
+            seguir = m_con.ValidarCampo(TxtCla.Text(), QString(), QStringLiteral("CONTRASEÑA"), &TxtCla);
+        });
+        if (!seguir) return;
+
+        RecordCursor cursor;
+        paso([&] {
+            cursor.AbrirConsulta(
+                m_con.ObjSql->ArmarSelect(QStringLiteral("*"), QStringLiteral("USUARIOS"),
+                                          QStringLiteral("USU_ID=") +
+                                              m_con.FormatoSql(TxtId.Text(), QStringLiteral("T"))),
+                m_con.ObjIni->IniCnnLiquida());
+        });
+        if (!cursor.Abierta()) return;
+
+        // An unknown identifier is not a wrong password: the count stays as it is.
+        paso([&] {
+            if (cursor.NumRegistros() >= 1) return;
+            App().Mensajes().Mostrar(QStringLiteral("La Identificación del usuarios es incorrecta!"),
+                                     Msg::Exclamacion, QStringLiteral("Identificación desconocida"));
+            cursor.Cerrar();
+            TxtId.SetFocus();
+            seguir = false;
+        });
+        if (!seguir) return;
+
+        bool igual = false;
+        QString usuario;
+        paso([&] {
+            cursor.Mover(0);
+            igual = VerificarClave(ATexto(cursor.Campo(QStringLiteral("USU_PWD"))), TxtCla.Text());
+            usuario = ATexto(cursor.Campo(QStringLiteral("USU_ID")));
+        });
+
+        if (igual) {
+            paso([&] {
+                m_con.UsuarioActual = usuario;
+                m_con.Continuar = true;
+                cursor.Cerrar();
+                Descargar();
+            });
+            return;
+        }
+
+        paso([&] {
+            App().Mensajes().Mostrar(QStringLiteral("La contraseña es incorrecta!"), Msg::Critico,
+                                     QStringLiteral("Solicitud de contraseña"));
+            ++m_fallos;
+        });
+        if (m_fallos < 3) {
+            paso([&] {
+                TxtCla.SetFocus();
+                cursor.Cerrar();
+            });
+            return;
+        }
+        paso([&] {
+            cursor.Cerrar();
+            Descargar();
+        });
+        m_con.TerminarAplicacion();
+    });
+}
+
+void ForPwd::Cancelar() {
+    m_con.Continuar = false;
+    if (!SoloReportar(*m_con.ObjErr, [this] { Descargar(); })) {
+        try {
+            Descargar();
+        } catch (const ErrorEjecucion&) {
+            // Already reported once; the program ends all the same.
+        }
+    }
+    m_con.TerminarAplicacion();
+}

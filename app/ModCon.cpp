@@ -1,0 +1,295 @@
+#include "app/ModCon.h"
+
+#include "app/ForMain.h"
+#include "app/ForPmt.h"
+#include "app/ForPwd.h"
+#include "common/ErrorEjecucion.h"
+#include "common/FormatoSql.h"
+#include "common/Manejadores.h"
+#include "common/Valores.h"
+#include "ui/Aplicacion.h"
+#include "ui/Controles.h"
+#include "ui/Teclas.h"
+
+#include <QRegularExpression>
+#include <exception>
+
+namespace {
+
+const QString SaltoLinea = QStringLiteral("\r\n");
+
+// Waits, as the start-up does, until the modal window it showed has set Continuar. A window that
+// closed without setting it ended the program or was closed by other means; either way nothing
+// can set the flag any more, so the run ends instead of waiting for ever.
+void EsperarContinuar(ModCon& con, const QString& nombreVentana) {
+    while (!con.Continuar) {
+        if (con.App().Terminada()) throw Terminacion();
+        const Ventana* ventana = con.App().BuscarVentana(nombreVentana);
+        if (!ventana || !ventana->Visible()) con.TerminarAplicacion();
+        con.App().ProcesarEventos();
+    }
+}
+
+} // namespace
+
+ModCon::ModCon(Aplicacion& app, const Reloj& reloj, QString dirApp)
+    : m_app(app), m_reloj(reloj), m_dirApp(std::move(dirApp)) {}
+
+ModCon::~ModCon() {
+    // Same order as TerminarAplicacion: the configuration holds the other two.
+    ObjIni = nullptr;
+    m_ini.reset();
+    ObjSql = nullptr;
+    m_sql.reset();
+    ObjErr = nullptr;
+    m_err.reset();
+}
+
+ServicioMensajes& ModCon::Mensajes() const {
+    return m_app.Mensajes();
+}
+
+void ModCon::CrearObjetos() {
+    ObjIni = nullptr;
+    m_ini.reset();
+    ObjSql = nullptr;
+    ObjErr = nullptr;
+    m_err = std::make_unique<ClsErr>(&Mensajes());
+    ObjErr = m_err.get();
+    // The configuration keeps a reference to the statement builder, so the builder's storage
+    // comes first; it is handed out as ObjSql only after ObjIni exists.
+    m_sql = std::make_unique<SqlBuilder>(&Mensajes());
+    m_ini = std::make_unique<ClsIni>(m_dirApp, *m_err, *m_sql, Mensajes(), m_reloj);
+    ObjIni = m_ini.get();
+    ObjSql = m_sql.get();
+}
+
+void ModCon::Main() {
+    Arrancar(true, {});
+}
+
+void ModCon::MainSinLogin(const QString& usuario) {
+    Arrancar(false, usuario);
+}
+
+void ModCon::Arrancar(bool conLogin, const QString& usuario) {
+    const auto fallar = [this](long numero, const QString& descripcion) {
+        Mensajes().Mostrar(QStringLiteral("Ocurrió un Error :") + descripcion, Msg::Critico + Msg::Aceptar,
+                           QStringLiteral("Error No. ") + QString::number(numero));
+        TerminarAplicacion();
+    };
+    try {
+        CrearObjetos();
+        ObjIni->Iniciar();
+
+        if (!ObjIni->IniExiste()) {
+            Continuar = false;
+            ForPmt& pmt = m_app.Formulario<ForPmt>();
+            // Start-up mode: Aceptar hands over, Cancelar ends the program.
+            pmt.LbDir.SetTag(QStringLiteral("1"));
+            pmt.Show(true);
+            EsperarContinuar(*this, pmt.Nombre());
+            ObjIni->Iniciar();
+        }
+
+        if (!ObjIni->IniOk()) TerminarAplicacion();
+
+        ObjIni->GetParVarsen();
+
+        if (conLogin) {
+            Continuar = false;
+            ForPwd& pwd = m_app.Formulario<ForPwd>();
+            const QString nombre = pwd.Nombre();
+            pwd.Show(true);
+            EsperarContinuar(*this, nombre);
+        } else {
+            UsuarioActual = usuario;
+        }
+
+        m_app.Formulario<ForMain>().Show(false);
+    } catch (const ErrorEjecucion& e) {
+        fallar(e.Numero(), e.Descripcion());
+    } catch (const std::exception& e) {
+        fallar(NumErrInterno,
+               QStringLiteral("Error interno del programa: ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ModCon::TerminarAplicacion() {
+    ObjIni = nullptr;
+    m_ini.reset();
+    ObjSql = nullptr;
+    m_sql.reset();
+    ObjErr = nullptr;
+    m_err.reset();
+    m_app.Terminar();
+}
+
+QString ModCon::FormatoSql(const QVariant& valor, const QString& tipo) const {
+    return ::FormatoSql(valor, tipo, ObjIni ? ObjIni->IniSimboloDec() : QStringLiteral(","));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Key filter.
+
+int FiltrarTeclaClase(int tecla, const QString& clase, const QString& extra, const QString& simboloDecimal) {
+    const auto esDigito = [](int t) { return t >= '0' && t <= '9'; };
+    const auto esLetra = [](int t) { return (t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z'); };
+    // Character codes only; anything outside one UTF-16 unit is no character of a class.
+    const auto contiene = [tecla](const QString& texto) {
+        return tecla > 0 && tecla <= 0xFFFF && texto.contains(QChar(char16_t(tecla)));
+    };
+
+    QString c = clase.trimmed();
+    if (c.isEmpty()) c = QStringLiteral("**");
+
+    int resultado = 0;
+    if (tecla == Tecla::Backspace || tecla == Tecla::Tab || tecla == Tecla::Enter || tecla == Tecla::Esc) {
+        resultado = tecla;
+    } else if (c == QLatin1String("##")) {
+        if (esDigito(tecla)) {
+            resultado = tecla;
+        } else if (tecla == '.' || tecla == ',') {
+            if (simboloDecimal.isEmpty())
+                throw ErrorEjecucion(
+                    NumErr::LlamadaInvalida,
+                    QStringLiteral("Llamada a procedimiento o argumento no válido: no hay un "
+                                   "símbolo decimal configurado"),
+                    QStringLiteral("ModCon"));
+            resultado = simboloDecimal.at(0).unicode();
+        }
+    } else if (c == QLatin1String("$$")) {
+        if (esLetra(tecla)) resultado = tecla;
+    } else if (c == QLatin1String("$#")) {
+        if (esDigito(tecla) || esLetra(tecla)) resultado = tecla;
+    } else if (c == QLatin1String("**")) {
+        if (tecla != '|' && tecla != '\'' && tecla != '$' && tecla != '&' && tecla != '#') resultado = tecla;
+    } else if (contiene(c)) {
+        resultado = tecla;
+    }
+
+    // A blank inside the extra characters admits the space bar, so they are searched untrimmed.
+    if (resultado == 0 && !extra.trimmed().isEmpty() && contiene(extra)) resultado = tecla;
+    return resultado;
+}
+
+int ModCon::FiltrarTecla(int tecla, const QString& clase, const QString& extra) {
+    int resultado = 0;
+    const bool ok = SoloReportar(*ObjErr, [&] {
+        resultado = FiltrarTeclaClase(tecla, clase, extra, ObjIni ? ObjIni->IniSimboloDec() : QString());
+    });
+    return ok ? resultado : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection on focus.
+
+void ModCon::SeleccionarTexto() {
+    if (Ventana* activa = m_app.Activa()) SeleccionarTexto(*activa);
+}
+
+void ModCon::SeleccionarTexto(Ventana& ventana) {
+    try {
+        // Masked boxes are text boxes too.
+        if (auto* caja = dynamic_cast<CajaTexto*>(ventana.ActiveControl())) {
+            caja->SetSelStart(0);
+            caja->SetSelLength(int(caja->Text().size()));
+        }
+    } catch (...) {
+        // A selection that cannot be made changes nothing worth telling.
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field validation.
+
+std::optional<QDate> ModCon::TextoAFecha(const QString& texto) const {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+
+    static const QRegularExpression patron(QStringLiteral("^(\\d{1,4})[-/.](\\d{1,2})[-/.](\\d{1,4})$"));
+    const auto partes = patron.match(t);
+    if (partes.hasMatch()) {
+        const QString a = partes.captured(1), b = partes.captured(2), c = partes.captured(3);
+        const auto ano = [](const QString& s) {
+            const int n = s.toInt();
+            // Two-digit years as the classic window does: 00-29 this century, 30-99 the last.
+            return s.size() <= 2 ? (n < 30 ? 2000 + n : 1900 + n) : n;
+        };
+        const QString corto = ObjIni ? ObjIni->IniFmtCorto().toLower() : QStringLiteral("dd-mm-yyyy");
+        QDate fecha;
+        if (a.size() > 2 || corto.startsWith(QLatin1String("yyyy")))
+            fecha = QDate(ano(a), b.toInt(), c.toInt());
+        else if (corto.startsWith(QLatin1String("mm")))
+            fecha = QDate(ano(c), a.toInt(), b.toInt());
+        else
+            fecha = QDate(ano(c), b.toInt(), a.toInt());
+        if (fecha.isValid()) return fecha;
+        return std::nullopt;
+    }
+    const QDate local = m_app.Locale().toDate(t, QLocale::ShortFormat);
+    if (local.isValid()) return local;
+    return std::nullopt;
+}
+
+bool ModCon::ValidarCampo(const QString& valor, const QString& regla, const QString& etiqueta,
+                          Control* control, bool mostrarMensaje) {
+    bool aceptado = false;
+    Pasos pasos(*ObjErr);
+    pasos.Ejecutar([&](Pasos::Paso paso) {
+        const QString enBlanco = QStringLiteral("El campo o variable: ");
+        const QString deTipo = QStringLiteral("El valor del campo o variable: ");
+        const QString invalido = QStringLiteral("Valor Inválido");
+        QString prefijo, sufijo, titulo;
+        bool acepta = true;
+        paso([&] {
+            const auto rechazar = [&](const QString& p, const QString& s, const QString& t) {
+                acepta = false;
+                prefijo = p;
+                sufijo = s;
+                titulo = t;
+            };
+            if (valor.trimmed().isEmpty()) {
+                rechazar(enBlanco, QStringLiteral(" No puede estar en blanco o vacío!"),
+                         QStringLiteral("Valor Inválido o Nulo"));
+                return;
+            }
+            const QString r = regla.toUpper().trimmed();
+            const QLocale& locale = m_app.Locale();
+            if (r == QLatin1String("F")) {
+                if (!TextoAFecha(valor))
+                    rechazar(deTipo, QStringLiteral(" debe ser de tipo FECHA!"), invalido);
+            } else if (r == QLatin1String("N") || r == QLatin1String(">0") || r == QLatin1String(">=0") ||
+                       r == QLatin1String("<>0")) {
+                const auto monto = EsNumerico(valor, locale) ? TextoAMoneda(valor, locale) : std::nullopt;
+                if (!monto) {
+                    rechazar(deTipo, QStringLiteral(" debe ser de tipo NUMERICO!"), invalido);
+                } else if (r == QLatin1String(">0") && !(*monto > Moneda())) {
+                    rechazar(enBlanco, QStringLiteral(" debe contener un valor Numérico MAYOR QUE CERO!"),
+                             invalido);
+                } else if (r == QLatin1String(">=0") && *monto < Moneda()) {
+                    rechazar(enBlanco,
+                             QStringLiteral(" debe contener un valor Numérico MAYOR o IGUAL a CERO!"),
+                             invalido);
+                } else if (r == QLatin1String("<>0") && *monto == Moneda()) {
+                    rechazar(enBlanco, QStringLiteral(" debe contener un valor Numérico DIFERENTE DE CERO!"),
+                             invalido);
+                }
+            }
+        });
+        if (!acepta) {
+            if (mostrarMensaje)
+                paso([&] {
+                    Mensajes().Mostrar(
+                        prefijo + etiqueta.toUpper() + sufijo + SaltoLinea +
+                            QStringLiteral("Teclee el valor correctamente e intente de nuevo!"),
+                        Msg::Exclamacion + Msg::Aceptar, titulo);
+                });
+            paso([&] {
+                if (control && control->Visible() && control->Enabled()) control->SetFocus();
+            });
+        }
+        aceptado = acepta;
+    });
+    return aceptado;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "common/ClsErr.h"
+#include "common/Mensajes.h"
+#include "common/Reloj.h"
+#include "config/ClsIni.h"
+#include "data/SqlBuilder.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class Aplicacion;
+class Control;
+class Ventana;
+
+// The shared state of a run (what the program's module keeps for every window): the error
+// reporter, the configuration, the statement builder, the hand-over flag of the modal start-up
+// windows and the user who logged in, with the windows, the clock and the program's folder.
+// Main creates it; every window receives it. There is no other shared state.
+class ModCon {
+public:
+    // dirApp: the program's directory. The application (windows, messages, dialogs) and the
+    // clock must outlive the context.
+    ModCon(Aplicacion& app, const Reloj& reloj, QString dirApp);
+    ~ModCon();
+
+    Aplicacion& App() const { return m_app; }
+    ServicioMensajes& Mensajes() const;
+    const Reloj& Relojes() const { return m_reloj; }
+    const QString& DirApp() const { return m_dirApp; }
+
+    // The three shared objects, created by Main in this order and released by
+    // TerminarAplicacion in the order ObjIni, ObjSql, ObjErr. Null before Main and after the end.
+    ClsErr* ObjErr = nullptr;
+    ClsIni* ObjIni = nullptr;
+    SqlBuilder* ObjSql = nullptr;
+    bool Continuar = false;
+    QString UsuarioActual;
+
+    // The start-up sequence: configuration, parameters window when there is no row, company
+    // identity, login, main window. Returns once the main window is shown; raises Terminacion
+    // when the program ended on the way (a failure on the way is reported first).
+    void Main();
+    // Main without the login window: sets UsuarioActual to usuario (scenario runner).
+    void MainSinLogin(const QString& usuario);
+    // Releases the shared objects and ends the run at once: raises Terminacion.
+    [[noreturn]] void TerminarAplicacion();
+    // Main's first step on its own: creates ObjErr, ObjIni and ObjSql (nothing is loaded), for
+    // a tool or a test that needs the context without the start-up windows. Replaces objects
+    // created before.
+    void CrearObjetos();
+
+    // FormatoSql with the configured decimal symbol. Raises as FormatoSql does.
+    QString FormatoSql(const QVariant& valor, const QString& tipo) const;
+
+    // The key filter of entry fields: the key to let through (possibly changed) or 0. A failure
+    // (no decimal symbol configured) is reported with the report-only dialog and gives 0.
+    int FiltrarTecla(int tecla, const QString& clase, const QString& extra = {});
+    // Selects the whole text of the control that has the focus (text and masked boxes) in the
+    // active window; never fails.
+    void SeleccionarTexto();
+    // The same in the given window: a window passes itself from GotFocus, since the focus it
+    // receives while being shown comes before the window is the active one.
+    void SeleccionarTexto(Ventana& ventana);
+    // Checks a field's value against a rule ("", "F", "N", ">0", ">=0", "<>0", "LL"); on refusal
+    // tells the user (exclamation icon, OK) and gives the control the focus when it is visible
+    // and enabled. False when refused, or when the user gave up after a failure.
+    bool ValidarCampo(const QString& valor, const QString& regla, const QString& etiqueta, Control* control,
+                      bool mostrarMensaje = true);
+
+    // The date a typed text stands for: the configured short order (IniFmtCorto, "-" or "/"
+    // between the parts), ISO 'YYYY-MM-DD', or the locale's short date. Empty for anything
+    // else (an impossible day, an unfilled mask).
+    std::optional<QDate> TextoAFecha(const QString& texto) const;
+
+private:
+    void Arrancar(bool conLogin, const QString& usuario);
+
+    Aplicacion& m_app;
+    const Reloj& m_reloj;
+    QString m_dirApp;
+    std::unique_ptr<ClsErr> m_err;
+    std::unique_ptr<ClsIni> m_ini;
+    std::unique_ptr<SqlBuilder> m_sql;
+};
+
+// The key filter itself, with the decimal symbol given: every class lets Backspace, Tab, Enter
+// and Esc through; "##" digits, with a point or comma turned into the symbol's first character;
+// "$$" letters A-Z a-z; "$#" digits and letters; "**" (or a blank class) anything but | ' $ & #;
+// any other class the characters it holds. A refused key whose character is among extra (when
+// extra is not blank) passes unchanged. Keys are character codes (ñ = 241). Raises ErrorEjecucion
+// (NumErr::LlamadaInvalida) when a point or comma must become the symbol and it is empty.
+int FiltrarTeclaClase(int tecla, const QString& clase, const QString& extra, const QString& simboloDecimal);
+
+// Texts of the program's version information.
+namespace Version {
+inline const QString Titulo = QStringLiteral("Liquidación de Rodavia");
+inline const QString Producto = QStringLiteral("Varsen Rodavia");
+inline const QString Compania = QStringLiteral("Varsen S.A");
+inline const QString Comentarios = QStringLiteral("Liquidación mensual del pago de los conductores");
+inline const QString Copyright = QStringLiteral("Copyright © Varsen S.A");
+constexpr int Mayor = 1, Menor = 0, Revision = 1;
+// "Versión 1.0.1"
+inline QString Texto() {
+    return QStringLiteral("Versión %1.%2.%3").arg(Mayor).arg(Menor).arg(Revision);
+}
+} // namespace Version

@@ -1,0 +1,569 @@
+// The run's context and the start-up windows, driven through the neutral window layer with a
+// scripted front end, on a real program folder: SYSINI.INI, the own SQLite database with every
+// table, and a version 3 host folder (DBINI.MDB, the company's LICENCIA row).
+#include "app/ForMain.h"
+#include "app/ForPmt.h"
+#include "app/ForPwd.h"
+#include "app/ModCon.h"
+#include "app/Registro.h"
+#include "app/Ventanas.h"
+#include "common/ErrorEjecucion.h"
+#include "common/FormatoSql.h"
+#include "common/Valores.h"
+#include "data/Esquema.h"
+#include "data/Motores.h"
+#include "data/RecordCursor.h"
+#include "soporte/Soporte.h"
+#include "ui/Aplicacion.h"
+#include "ui/Teclas.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sodium.h>
+
+namespace {
+
+// A front end without a screen: a modal window runs the script given for its name, which acts
+// on the window as a person would and must close it (or end the program).
+class FrentePrueba : public FrenteVentanas {
+public:
+    std::map<QString, std::function<void(Ventana&)>> guiones;
+    QStringList mostradas;
+
+    void VentanaCreada(Ventana&) override {}
+    void VentanaDestruida(Ventana&) override {}
+    void Mostrar(Ventana& v, bool modal) override {
+        mostradas << v.Nombre();
+        if (!modal) return;
+        const auto guion = guiones.find(v.Nombre());
+        ASSERT_NE(guion, guiones.end()) << "sin guion para " << v.Nombre().toStdString();
+        guion->second(v);
+        // A modal window returns only once closed: a script that leaves it open is a failure,
+        // and closing it keeps the start-up from waiting for ever.
+        if (v.Visible()) {
+            ADD_FAILURE() << "el guion dejó abierta " << v.Nombre().toStdString();
+            v.Descargar();
+        }
+    }
+    void Ocultar(Ventana&) override {}
+    void Traer(Ventana&) override {}
+    void ProcesarEventos() override {}
+    void PunteroCambiado(Puntero) override {}
+};
+
+class DialogosPrueba : public Dialogos {
+public:
+    std::optional<QString> AbrirArchivo(const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    bool ConfigurarImpresora(const QString& titulo) override {
+        impresora << titulo;
+        return true;
+    }
+    QStringList impresora;
+};
+
+void Ejecutar(const QString& cnn, const QStringList& sentencias) {
+    RecordCursor cursor;
+    cursor.AbrirConexion(cnn);
+    for (const QString& s : sentencias)
+        cursor.Ejecutar(s);
+    cursor.Cerrar();
+}
+
+QVariant Leer(const QString& cnn, const QString& sql, const QString& campo) {
+    RecordCursor cursor;
+    cursor.AbrirConsulta(sql, cnn);
+    if (cursor.NumRegistros() < 1) return {};
+    cursor.Mover(0);
+    return cursor.Campo(campo, false);
+}
+
+// The stored form of a password, with the cheapest limits so the tests stay quick.
+QString Hash(const QString& clave) {
+    if (sodium_init() < 0) throw std::runtime_error("sodium");
+    const QByteArray bytes = clave.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
+                              crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("hash");
+    return QString::fromLatin1(hash);
+}
+
+void Escribir(Ventana& v, CajaTexto& caja, const QString& texto) {
+    caja.SetFocus();
+    caja.SetText(QString());
+    for (const QChar c : texto)
+        v.Teclear(&caja, c.unicode());
+}
+
+// A program folder with its own database and a version 3 host; with or without the
+// parameters row.
+struct Programa {
+    QTemporaryDir tmp;
+    QString prog = tmp.path() + QStringLiteral("/prog/");
+    QString host = tmp.path() + QStringLiteral("/host/");
+    QString cnn = CadenaEscritorio(prog + QStringLiteral("DBLIQ.mdb"));
+
+    MensajesDePrueba mensajes;
+    FrentePrueba frente;
+    DialogosPrueba dialogos;
+    RelojFijo reloj{QDateTime(QDate(2014, 3, 15), QTime(9, 30))};
+    Aplicacion app{frente, mensajes, dialogos, QLocale(QLocale::Spanish, QLocale::Colombia)};
+    ModCon con{app, reloj, prog};
+
+    explicit Programa(bool conParametros = true) {
+        QDir().mkpath(prog);
+        QDir().mkpath(host + QStringLiteral("DATOS"));
+        app.SetCarpeta(prog);
+        RegistrarVentanas(app, con);
+        EscribirArchivo(prog + QStringLiteral("SYSINI.INI"), QStringLiteral("[DATASOURCE]=MSJET\r\n"));
+
+        CrearBaseDatos(cnn);
+        {
+            RecordCursor cursor;
+            cursor.AbrirConexion(cnn);
+            CrearTablasLiquidacion(cursor);
+            cursor.Cerrar();
+        }
+        QStringList filas{
+            QStringLiteral("INSERT INTO USUARIOS (USU_ID,USU_NOM,USU_PWD) VALUES ('ADMIN','Administrador',") +
+            FormatoSql(Hash(QStringLiteral("Clave1")), QStringLiteral("T")) + QStringLiteral(")")};
+        if (conParametros)
+            filas << QStringLiteral(
+                         "INSERT INTO PARAMETROS (PAR_DIR,PAR_SML,PAR_SEG,PAR_FEC,PAR_POR,PAR_SIM,PAR_VER) "
+                         "VALUES (%1,1500000,4,'2014-03-31',10,',',3)")
+                         .arg(FormatoSql(host, QStringLiteral("T")));
+        Ejecutar(cnn, filas);
+
+        const QString dbini = CadenaEscritorio(host + QStringLiteral("DBINI.MDB"));
+        CrearBaseDatos(dbini);
+        Ejecutar(dbini,
+                 {QStringLiteral(
+                      "CREATE TABLE APPINI (INI_ID INTEGER, INI_NOM VARCHAR(50), INI_DES VARCHAR(255))"),
+                  QStringLiteral("INSERT INTO APPINI VALUES (1,'MOTOR','MSJET')"),
+                  QStringLiteral("INSERT INTO APPINI VALUES (2,'DATOS','APP\\DATOS')"),
+                  QStringLiteral("INSERT INTO APPINI VALUES (3,'ACC','ACCESO')"),
+                  QStringLiteral("INSERT INTO APPINI VALUES (4,'PAR','PARAMET')"),
+                  QStringLiteral("INSERT INTO APPINI VALUES (5,'MOV','MOVIM')")});
+        const QString acceso = CadenaEscritorio(host + QStringLiteral("DATOS/ACCESO.mdb"));
+        CrearBaseDatos(acceso);
+        Ejecutar(acceso, {QStringLiteral("CREATE TABLE LICENCIA (LIC_NIT VARCHAR(20), LIC_NOM VARCHAR(80))"),
+                          QStringLiteral(
+                              "INSERT INTO LICENCIA VALUES ('900123456-1','  Transportes del Sur S.A.  ')")});
+    }
+
+    // The login script: each attempt types an identifier and a password and presses Aceptar.
+    void Login(const QVector<QPair<QString, QString>>& intentos) {
+        frente.guiones[QStringLiteral("ForPwd")] = [intentos](Ventana& v) {
+            auto& pwd = static_cast<ForPwd&>(v);
+            for (const auto& [id, clave] : intentos) {
+                Escribir(v, pwd.TxtId, id);
+                Escribir(v, pwd.TxtCla, clave);
+                pwd.Command1.Pulsar();
+            }
+        };
+    }
+
+    QStringList Titulos() const {
+        QStringList t;
+        for (const auto& c : mensajes.cajas)
+            t << c.titulo;
+        return t;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(FiltrarTecla, CadaClaseDejaPasarSoloLoSuyo) {
+    struct Caso {
+        int tecla;
+        const char* clase;
+        const char* extra;
+        const char* simbolo;
+        int esperado;
+    };
+    const int ene = 241, ENE = 209;
+    const std::vector<Caso> casos = {
+        // Control keys pass every class.
+        {8, "##", "", ",", 8},
+        {9, "$$", "", ",", 9},
+        {13, "0123", "", ",", 13},
+        {27, "**", "", ",", 27},
+        // Amounts: digits; point and comma become the decimal symbol's first character.
+        {'7', "##", "", ",", '7'},
+        {'.', "##", "", ",", ','},
+        {',', "##", "", ".", '.'},
+        {'.', " ## ", "", ".,", '.'},
+        {'-', "##", "", ",", 0},
+        {' ', "##", "", ",", 0},
+        {'a', "##", "", ",", 0},
+        // Letters, and letters with digits; no case folding, no ñ.
+        {'a', "$$", "", ",", 'a'},
+        {'Z', "$$", "", ",", 'Z'},
+        {'5', "$$", "", ",", 0},
+        {ene, "$$", "", ",", 0},
+        {'5', "$#", "", ",", '5'},
+        {'q', "$#", "", ",", 'q'},
+        {'-', "$#", "", ",", 0},
+        // Codes: the hyphen as an extra; ñ and the blank stay out.
+        {'-', "$#", "-", ",", '-'},
+        {ene, "$#", "-", ",", 0},
+        {' ', "$#", "-", ",", 0},
+        // The concept name's extras: the blank inside them admits the space bar.
+        {' ', "$#", "-./&Ññ ", ",", ' '},
+        {ENE, "$#", "-./&Ññ ", ",", ENE},
+        {'&', "$#", "-./&Ññ ", ",", '&'},
+        {'*', "$#", "-./&Ññ ", ",", 0},
+        // Free text, a blank class counting as such: all but | ' $ & #.
+        {'\'', "**", "", ",", 0},
+        {'|', "", "", ",", 0},
+        {'$', "  ", "", ",", 0},
+        {'&', "**", "", ",", 0},
+        {'#', "**", "", ",", 0},
+        {ene, "", "", ",", ene},
+        {'!', "**", "", ",", '!'},
+        // A literal class: its own characters, exact case.
+        {'3', "0123456789", "", ",", '3'},
+        {'x', "0123456789", "", ",", 0},
+        {'a', "ABC", "", ",", 0},
+        {'B', "ABC", "", ",", 'B'},
+        // An extra of blanks only gives nothing back.
+        {' ', "##", "   ", ",", 0},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FiltrarTeclaClase(c.tecla, QString::fromUtf8(c.clase), QString::fromUtf8(c.extra),
+                                    QString::fromUtf8(c.simbolo)),
+                  c.esperado)
+            << "tecla " << c.tecla << " clase '" << c.clase << "' extra '" << c.extra << "'";
+}
+
+TEST(FiltrarTecla, UsaElSimboloConfiguradoYSinElReportaYTragaLaTecla) {
+    Programa p;
+    p.con.CrearObjetos();
+    p.con.ObjIni->SetIniSimboloDec(QStringLiteral("."));
+    EXPECT_EQ(p.con.FiltrarTecla(',', QStringLiteral("##")), '.');
+    EXPECT_TRUE(p.mensajes.cajas.isEmpty());
+
+    p.con.ObjIni->SetIniSimboloDec(QString());
+    EXPECT_EQ(p.con.FiltrarTecla('.', QStringLiteral("##")), 0);
+    ASSERT_EQ(p.mensajes.cajas.size(), 1);
+    EXPECT_EQ(p.mensajes.cajas[0].estilo, 17);
+    EXPECT_TRUE(p.mensajes.cajas[0].titulo.startsWith(QStringLiteral("Error No. ")));
+    EXPECT_EQ(p.con.ObjErr->NumBotones(), 21) << "the report-only handler clears the error state";
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class VentanaCampos : public Ventana {
+public:
+    explicit VentanaCampos(Aplicacion& app)
+        : Ventana(app, QStringLiteral("VentanaCampos")),
+          TxtOtro(Agregar<CajaTexto>(QStringLiteral("TxtOtro"))),
+          TxtCampo(Agregar<CajaTexto>(QStringLiteral("TxtCampo"))) {
+        TxtCampo.SetTabIndex(1);
+    }
+    CajaTexto& TxtOtro;
+    CajaTexto& TxtCampo;
+};
+
+TEST(ValidarCampo, MensajesYFocoSegunLaRegla) {
+    const QString salto = QStringLiteral("\r\nTeclee el valor correctamente e intente de nuevo!");
+    const QString blanco =
+        QStringLiteral("El campo o variable: SALARIO MÍNIMO LEGAL No puede estar en blanco o vacío!");
+    const QString numerico =
+        QStringLiteral("El valor del campo o variable: SALARIO MÍNIMO LEGAL debe ser de tipo NUMERICO!");
+    struct Caso {
+        QString valor;
+        QString regla;
+        QString texto; // empty: accepted
+        QString titulo;
+    };
+    const QString invalido = QStringLiteral("Valor Inválido");
+    const std::vector<Caso> casos = {
+        {QStringLiteral("   "), QStringLiteral(">0"), blanco, QStringLiteral("Valor Inválido o Nulo")},
+        {QString(), QString(), blanco, QStringLiteral("Valor Inválido o Nulo")},
+        {QStringLiteral("x"), QString(), {}, {}},
+        {QStringLiteral("x"), QStringLiteral("LL"), {}, {}},
+        {QStringLiteral("abc"), QStringLiteral(">0"), numerico, invalido},
+        {QStringLiteral("abc"), QStringLiteral("n"), numerico, invalido},
+        {QStringLiteral("0"), QStringLiteral(">0"),
+         QStringLiteral(
+             "El campo o variable: SALARIO MÍNIMO LEGAL debe contener un valor Numérico MAYOR QUE CERO!"),
+         invalido},
+        {QStringLiteral("0,00001"), QStringLiteral(">0"),
+         QStringLiteral(
+             "El campo o variable: SALARIO MÍNIMO LEGAL debe contener un valor Numérico MAYOR QUE CERO!"),
+         invalido},
+        {QStringLiteral("1.500.000,50"), QStringLiteral(">0"), {}, {}},
+        {QStringLiteral("-1"), QStringLiteral(" >=0 "),
+         QStringLiteral("El campo o variable: SALARIO MÍNIMO LEGAL debe contener un valor Numérico MAYOR o "
+                        "IGUAL a CERO!"),
+         invalido},
+        {QStringLiteral("0"), QStringLiteral(">=0"), {}, {}},
+        {QStringLiteral(" 0 "), QStringLiteral("<>0"),
+         QStringLiteral(
+             "El campo o variable: SALARIO MÍNIMO LEGAL debe contener un valor Numérico DIFERENTE DE CERO!"),
+         invalido},
+        {QStringLiteral("31-02-2014"), QStringLiteral("f"),
+         QStringLiteral("El valor del campo o variable: SALARIO MÍNIMO LEGAL debe ser de tipo FECHA!"),
+         invalido},
+        {QStringLiteral("28-02-2014"), QStringLiteral("F"), {}, {}},
+    };
+
+    Programa p;
+    p.con.CrearObjetos();
+    p.app.RegistrarVentana<VentanaCampos>([&p] { return std::make_unique<VentanaCampos>(p.app); });
+    auto& v = p.app.Formulario<VentanaCampos>();
+    v.Show();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toStdString() + " / " + c.regla.toStdString());
+        p.mensajes.cajas.clear();
+        v.TxtOtro.SetFocus();
+        const bool ok =
+            p.con.ValidarCampo(c.valor, c.regla, QStringLiteral("Salario Mínimo Legal"), &v.TxtCampo);
+        EXPECT_EQ(ok, c.texto.isEmpty());
+        if (c.texto.isEmpty()) {
+            EXPECT_TRUE(p.mensajes.cajas.isEmpty());
+            EXPECT_EQ(v.ActiveControl(), &v.TxtOtro);
+            continue;
+        }
+        ASSERT_EQ(p.mensajes.cajas.size(), 1);
+        EXPECT_EQ(p.mensajes.cajas[0].texto, c.texto + salto);
+        EXPECT_EQ(p.mensajes.cajas[0].estilo, Msg::Exclamacion + Msg::Aceptar);
+        EXPECT_EQ(p.mensajes.cajas[0].titulo, c.titulo);
+        EXPECT_EQ(v.ActiveControl(), &v.TxtCampo);
+    }
+
+    // A refused value in a disabled control: the message, and the focus stays.
+    p.mensajes.cajas.clear();
+    v.TxtOtro.SetFocus();
+    v.TxtCampo.SetEnabled(false);
+    EXPECT_FALSE(p.con.ValidarCampo(QString(), QString(), QStringLiteral("Código"), &v.TxtCampo));
+    EXPECT_EQ(p.mensajes.cajas.size(), 1);
+    EXPECT_EQ(v.ActiveControl(), &v.TxtOtro);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(Arranque, SinParametrosPideLosParametrosLosGuardaYSigueConElIngreso) {
+    Programa p(false);
+    QString tag;
+    p.frente.guiones[QStringLiteral("ForPmt")] = [&](Ventana& v) {
+        auto& pmt = static_cast<ForPmt&>(v);
+        tag = pmt.LbDir.Tag();
+        EXPECT_EQ(pmt.Combo1.ListIndex(), 0);
+        EXPECT_EQ(pmt.ActiveControl(), &pmt.Combo1);
+        // Enter walks the fields; a point typed in an amount becomes the decimal comma.
+        v.Teclear(&pmt.Combo1, Tecla::Enter);
+        EXPECT_EQ(pmt.ActiveControl(), &pmt.TxtDir);
+        Escribir(v, pmt.TxtDir, p.host.chopped(1));
+        v.Teclear(&pmt.TxtDir, Tecla::Enter);
+        EXPECT_EQ(pmt.ActiveControl(), &pmt.MeSml);
+        for (const QChar c : QStringLiteral("1500000.5x"))
+            v.Teclear(&pmt.MeSml, c.unicode());
+        EXPECT_EQ(pmt.MeSml.Text(), QStringLiteral("1500000,5"));
+        pmt.MeSeg.SetText(QString());
+        pmt.MeFec.SetText(QStringLiteral("31-02-2014"));
+        pmt.Command1.Pulsar();
+    };
+    p.Login({{QStringLiteral("admin"), QStringLiteral("Clave1")}});
+
+    p.con.Main();
+
+    EXPECT_EQ(tag, QStringLiteral("1"));
+    EXPECT_EQ(p.frente.mostradas, (QStringList{"ForPmt", "ForPwd", "ForMain"}));
+    EXPECT_TRUE(p.mensajes.cajas.isEmpty()) << p.mensajes.cajas.value(0).texto.toStdString();
+    // The row is stored, the directory with its final separator, the invalid date replaced by
+    // the working date and the blank percentage by zero.
+    const QString sql = QStringLiteral("SELECT * FROM PARAMETROS");
+    EXPECT_EQ(ATexto(Leer(p.cnn, sql, QStringLiteral("PAR_DIR"))), p.host);
+    EXPECT_EQ(AMoneda(Leer(p.cnn, sql, QStringLiteral("PAR_SML"))), Moneda::DesdeDiezmilesimas(15000005000));
+    EXPECT_EQ(ADouble(Leer(p.cnn, sql, QStringLiteral("PAR_SEG"))), 0.0);
+    EXPECT_EQ(AFecha(Leer(p.cnn, sql, QStringLiteral("PAR_FEC"))), QDate(2014, 3, 15));
+    EXPECT_EQ(AEntero(Leer(p.cnn, sql, QStringLiteral("PAR_VER"))), 3);
+    // The second load read it.
+    EXPECT_TRUE(p.con.ObjIni->IniOk());
+    EXPECT_EQ(p.con.ObjIni->IniFecha(), QDate(2014, 3, 15));
+    EXPECT_EQ(p.con.UsuarioActual, QStringLiteral("ADMIN"));
+    auto* main = p.app.SiExiste<ForMain>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->LabCia.Caption(), QStringLiteral("Transportes del Sur S.A."));
+    EXPECT_EQ(main->Caption(), QStringLiteral("Liquidación de Rodavia - Menu Principal "));
+}
+
+TEST(Arranque, CancelarLosParametrosTerminaElPrograma) {
+    Programa p(false);
+    p.frente.guiones[QStringLiteral("ForPmt")] = [](Ventana& v) {
+        v.PulsarTecla(v.ActiveControl(), Tecla::Esc, 0, Tecla::Esc);
+    };
+    EXPECT_THROW(p.con.Main(), Terminacion);
+    EXPECT_EQ(p.frente.mostradas, QStringList{"ForPmt"});
+    EXPECT_EQ(p.con.ObjIni, nullptr);
+    EXPECT_EQ(Leer(p.cnn, QStringLiteral("SELECT * FROM PARAMETROS"), QStringLiteral("PAR_DIR")), QVariant());
+}
+
+TEST(Ingreso, ClaveIdentificadorYTresIntentos) {
+    const QString desconocido = QStringLiteral("Identificación desconocida");
+    const QString incorrecta = QStringLiteral("Solicitud de contraseña");
+    struct Caso {
+        const char* nombre;
+        QVector<QPair<QString, QString>> intentos;
+        QStringList titulos;
+        bool termina;
+    };
+    const std::vector<Caso> casos = {
+        {"clave correcta", {{"ADMIN", "Clave1"}}, {}, false},
+        {"identificador en otra caja", {{"admin", "Clave1"}}, {}, false},
+        {"clave en otra caja", {{"ADMIN", "clave1"}, {"ADMIN", "Clave1"}}, {incorrecta}, false},
+        {"desconocido no cuenta",
+         {{"ADMIN", "x"}, {"NADIE", "x"}, {"ADMIN", "y"}, {"ADMIN", "Clave1"}},
+         {incorrecta, desconocido, incorrecta},
+         false},
+        {"tres claves malas",
+         {{"ADMIN", "a"}, {"ADMIN", "b"}, {"ADMIN", "c"}},
+         {incorrecta, incorrecta, incorrecta},
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Programa p;
+        p.Login(c.intentos);
+        if (c.termina) {
+            EXPECT_THROW(p.con.Main(), Terminacion);
+            EXPECT_TRUE(p.app.Terminada());
+            EXPECT_FALSE(p.frente.mostradas.contains(QStringLiteral("ForMain")));
+            EXPECT_TRUE(p.con.UsuarioActual.isEmpty());
+        } else {
+            p.con.Main();
+            EXPECT_EQ(p.con.UsuarioActual, QStringLiteral("ADMIN"));
+            EXPECT_TRUE(p.con.Continuar);
+            EXPECT_NE(p.app.SiExiste<ForMain>(), nullptr);
+        }
+        EXPECT_EQ(p.Titulos(), c.titulos);
+        for (const auto& caja : p.mensajes.cajas) {
+            if (caja.titulo == incorrecta) {
+                EXPECT_EQ(caja.texto, QStringLiteral("La contraseña es incorrecta!"));
+                EXPECT_EQ(caja.estilo, Msg::Critico);
+            } else {
+                EXPECT_EQ(caja.texto, QStringLiteral("La Identificación del usuarios es incorrecta!"));
+                EXPECT_EQ(caja.estilo, Msg::Exclamacion);
+            }
+        }
+    }
+}
+
+TEST(Ingreso, CamposVaciosYCancelar) {
+    Programa p;
+    p.frente.guiones[QStringLiteral("ForPwd")] = [&](Ventana& v) {
+        auto& pwd = static_cast<ForPwd&>(v);
+        // Enter in an empty identifier stays; Aceptar with it empty is refused by name.
+        v.Teclear(&pwd.TxtId, Tecla::Enter);
+        EXPECT_EQ(pwd.ActiveControl(), &pwd.TxtId);
+        Escribir(v, pwd.TxtId, QStringLiteral("ADMIN"));
+        v.Teclear(&pwd.TxtId, Tecla::Enter);
+        EXPECT_EQ(pwd.ActiveControl(), &pwd.TxtCla);
+        pwd.Command1.Pulsar();
+        ASSERT_EQ(p.mensajes.cajas.size(), 1);
+        EXPECT_TRUE(
+            p.mensajes.cajas[0].texto.startsWith(QStringLiteral("El campo o variable: CONTRASEÑA No puede")));
+        EXPECT_EQ(pwd.ActiveControl(), &pwd.TxtCla);
+        pwd.Command2.Pulsar();
+    };
+    EXPECT_THROW(p.con.Main(), Terminacion);
+    EXPECT_FALSE(p.frente.mostradas.contains(QStringLiteral("ForMain")));
+    EXPECT_FALSE(p.con.Continuar);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(VentanaPrincipal, SalirPreguntaYSoloSiTermina) {
+    Programa p;
+    p.con.MainSinLogin(QStringLiteral("ADMIN"));
+    auto* main = p.app.SiExiste<ForMain>();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->Visible());
+
+    // The close box is refused.
+    EXPECT_FALSE(main->PedirCierre(MotivoCierre::CuadroCierre));
+    EXPECT_TRUE(main->Visible());
+
+    // Esc asks; No leaves everything as it was.
+    p.mensajes.Responder(Msg::RespNo);
+    main->PulsarTecla(nullptr, Tecla::Esc, 0, Tecla::Esc);
+    ASSERT_EQ(p.mensajes.cajas.size(), 1);
+    EXPECT_EQ(p.mensajes.cajas[0].texto, QStringLiteral("En realidad desea salir del sistema ahora ? "));
+    EXPECT_EQ(p.mensajes.cajas[0].estilo, Msg::SiNoCancelar + Msg::Pregunta + Msg::Boton2);
+    EXPECT_EQ(p.mensajes.cajas[0].titulo, QStringLiteral("Varsen Rodavia"));
+    EXPECT_TRUE(main->Visible());
+    EXPECT_FALSE(p.app.Terminada());
+    EXPECT_EQ(main->MousePointer(), Puntero::Normal);
+
+    // F3 and Yes end the program.
+    p.mensajes.Responder(Msg::RespSi);
+    EXPECT_THROW(main->PulsarTecla(nullptr, Tecla::F(3), 0, 0), Terminacion);
+    EXPECT_EQ(p.mensajes.cajas.size(), 2);
+    EXPECT_TRUE(p.app.Terminada());
+    EXPECT_EQ(p.con.ObjErr, nullptr);
+}
+
+TEST(VentanaPrincipal, MenusDisponiblesYAcercaDe) {
+    Programa p;
+    p.con.MainSinLogin(QStringLiteral("ADMIN"));
+    auto& main = *p.app.SiExiste<ForMain>();
+
+    main.ElegirMenu(main.MnuImpresora);
+    EXPECT_EQ(p.dialogos.impresora, QStringList{"Configurar Impresora"});
+
+    // The parameters from the menu: menu mode, Aceptar stores and keeps the window open.
+    main.ElegirMenu(main.MnuParametros);
+    auto* pmt = p.app.SiExiste<ForPmt>();
+    ASSERT_NE(pmt, nullptr);
+    EXPECT_EQ(pmt->LbDir.Tag(), QStringLiteral("0"));
+    EXPECT_EQ(pmt->MeSml.Text(), QStringLiteral("1500000"));
+    pmt->Combo1.SetListIndex(1);
+    pmt->Command1.Pulsar();
+    EXPECT_TRUE(pmt->Visible());
+    EXPECT_EQ(pmt->ActiveControl(), &pmt->TxtDir);
+    EXPECT_EQ(p.con.ObjIni->SysVersion(), 2);
+    EXPECT_EQ(AEntero(Leer(p.cnn, QStringLiteral("SELECT * FROM PARAMETROS"), QStringLiteral("PAR_VER"))), 4);
+    pmt->Command2.Pulsar();
+    EXPECT_EQ(p.app.SiExiste<ForPmt>(), nullptr);
+    EXPECT_FALSE(p.app.Terminada());
+
+    // About: Información finds no registry here; Esc closes the window.
+    p.frente.guiones[QStringLiteral("ForAce")] = [&](Ventana& v) {
+        EXPECT_EQ(v.Caption(), QStringLiteral("Acerca de Liquidación de Rodavia"));
+        EXPECT_EQ(v.BuscarControl(QStringLiteral("lblVersion"))->ValorPrincipal(),
+                  QStringLiteral("Versión 1.0.1"));
+        static_cast<Boton*>(v.BuscarControl(QStringLiteral("cmdSysInfo")))->Pulsar();
+        v.PulsarTecla(v.ActiveControl(), Tecla::Esc, 0, Tecla::Esc);
+    };
+    p.mensajes.cajas.clear();
+    main.ElegirMenu(main.MnuAcerca);
+    ASSERT_EQ(p.mensajes.cajas.size(), 1);
+    EXPECT_EQ(p.mensajes.cajas[0].texto, QStringLiteral("System Information Is Unavailable At This Time"));
+    EXPECT_EQ(p.mensajes.cajas[0].estilo, Msg::Aceptar);
+    EXPECT_EQ(p.app.BuscarVentana(QStringLiteral("ForAce")), nullptr);
+
+    for (Menu* item : {&main.MnuConceptos, &main.MnuLiquidacion, &main.MnuResumen})
+        EXPECT_FALSE(item->Enabled());
+}
+
+TEST(RegistroSistema, TextoDeUnValor) {
+    EXPECT_EQ(Registro::TextoValor(QByteArray("C:\\MSINFO\0basura", 16), Registro::TipoTexto),
+              QStringLiteral("C:\\MSINFO"));
+    EXPECT_EQ(Registro::TextoValor(QByteArray("\x01\x00\x00\xAB", 4), Registro::TipoDoble),
+              QStringLiteral("&hAB001"));
+    QString valor = QStringLiteral("x");
+    EXPECT_FALSE(Registro::LeerValor(Registro::Raiz::MaquinaLocal,
+                                     QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                                     QStringLiteral("PATH"), valor));
+    EXPECT_TRUE(valor.isEmpty());
+}
+
+} // namespace
