@@ -32,6 +32,8 @@ ForIni::ForIni(ModCon& con)
       lblPlatform(Agregar<Etiqueta>(QStringLiteral("lblPlatform"))), m_con(con) {
     SetBorderStyle(Borde::FijoDialogo);
     SetControlBox(false);
+    // A panel without a caption bar: no caption, no control box.
+    SetCaption(QString());
     SetMinButton(false);
     SetMaxButton(false);
     SetShowInTaskbar(false);

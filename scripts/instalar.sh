@@ -7,6 +7,7 @@ paquetes=(
   libsodium-dev libarchive-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql-15 postgresql-client-15
+  qt6-translations-l10n
   xvfb xauth
 )
 faltan=()
