@@ -308,3 +308,22 @@ std::optional<Moneda> TextoAMoneda(const QString& texto, const QLocale& locale) 
     if (!normal) return std::nullopt;
     return Moneda::DesdeTexto(*normal);
 }
+
+bool EsValorNumerico(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Moneda>()) return true;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}

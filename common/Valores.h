@@ -34,6 +34,9 @@ QDate AFecha(const QVariant& v);
 // As AFecha; a date alone gives its midnight.
 QDateTime AFechaHora(const QVariant& v);
 
+// True for a number value: integers, floating point and Moneda (not texts, not booleans).
+bool EsValorNumerico(const QVariant& v);
+
 // The platform's numeric-text test on the user's locale: optional blanks around, an optional
 // sign, digits with at most one decimal separator (the locale's, or a point) and the locale's
 // group separator between digits of the integer part. Blank, "12a", "1e5" are not numeric.

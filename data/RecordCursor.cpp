@@ -1,6 +1,7 @@
 #include "data/RecordCursor.h"
 
 #include "common/ErrorEjecucion.h"
+#include "common/Valores.h"
 #include "data/Conexiones.h"
 #include "data/Dialecto.h"
 
@@ -138,23 +139,9 @@ bool LeerCriterio(const QString& criterio, Criterio& c) {
     return false;
 }
 
+// Booleans count as numbers (-1/0) when a criterion compares them.
 bool EsNumeroQt(const QVariant& v) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return EsValorNumerico(v) || v.metaType().id() == QMetaType::Bool;
 }
 
 bool Cumple(int comparacion, const QString& op) {
@@ -288,14 +275,30 @@ bool RecordCursor::Abierta() const {
     return d->abierta;
 }
 
+void RecordCursor::ExigirConsulta(bool paraEditar) const {
+    if (!d->abierta)
+        throw ErrorEjecucion(kConsultaCerrada, QStringLiteral("La consulta no está abierta."),
+                             OrigenError(d->titulo));
+    if (paraEditar && !d->editable)
+        throw ErrorEjecucion(kSoloLectura, QStringLiteral("La consulta es de solo lectura."),
+                             OrigenError(d->titulo));
+}
+
+int RecordCursor::ColumnaExigida(const QString& nombre) const {
+    const int columna = d->tabla->IndiceColumna(nombre);
+    if (columna < 0)
+        throw ErrorEjecucion(kColumnaInexistente,
+                             QStringLiteral("No se encuentra la columna '%1' en la consulta.").arg(nombre),
+                             OrigenError(d->titulo));
+    return columna;
+}
+
 long RecordCursor::NumRegistros() const {
     return d->abierta ? d->tabla->NumFilas() : 0;
 }
 
 void RecordCursor::Mover(int codigo) {
-    if (!d->abierta)
-        throw ErrorEjecucion(kConsultaCerrada, QStringLiteral("La consulta no está abierta."),
-                             OrigenError(d->titulo));
+    ExigirConsulta(false);
     const int n = d->tabla->NumFilas();
     switch (codigo) {
     case 0:
@@ -325,14 +328,8 @@ bool RecordCursor::FinDatos() const {
 }
 
 QVariant RecordCursor::Campo(const QString& nombre, bool nuloComoVacio) const {
-    if (!d->abierta)
-        throw ErrorEjecucion(kConsultaCerrada, QStringLiteral("La consulta no está abierta."),
-                             OrigenError(d->titulo));
-    const int columna = d->tabla->IndiceColumna(nombre);
-    if (columna < 0)
-        throw ErrorEjecucion(kColumnaInexistente,
-                             QStringLiteral("No se encuentra la columna '%1' en la consulta.").arg(nombre),
-                             OrigenError(d->titulo));
+    ExigirConsulta(false);
+    const int columna = ColumnaExigida(nombre);
     QVariant valor;
     if (d->cambios.contains(columna)) {
         valor = d->cambios.value(columna);
@@ -349,28 +346,14 @@ QVariant RecordCursor::Campo(const QString& nombre, bool nuloComoVacio) const {
 }
 
 void RecordCursor::Agregar() {
-    if (!d->abierta)
-        throw ErrorEjecucion(kConsultaCerrada, QStringLiteral("La consulta no está abierta."),
-                             OrigenError(d->titulo));
-    if (!d->editable)
-        throw ErrorEjecucion(kSoloLectura, QStringLiteral("La consulta es de solo lectura."),
-                             OrigenError(d->titulo));
+    ExigirConsulta(true);
     d->agregando = true;
     d->cambios.clear();
 }
 
 void RecordCursor::FijarCampo(const QString& nombre, const QVariant& valor) {
-    if (!d->abierta)
-        throw ErrorEjecucion(kConsultaCerrada, QStringLiteral("La consulta no está abierta."),
-                             OrigenError(d->titulo));
-    if (!d->editable)
-        throw ErrorEjecucion(kSoloLectura, QStringLiteral("La consulta es de solo lectura."),
-                             OrigenError(d->titulo));
-    const int columna = d->tabla->IndiceColumna(nombre);
-    if (columna < 0)
-        throw ErrorEjecucion(kColumnaInexistente,
-                             QStringLiteral("No se encuentra la columna '%1' en la consulta.").arg(nombre),
-                             OrigenError(d->titulo));
+    ExigirConsulta(true);
+    const int columna = ColumnaExigida(nombre);
     if (!d->agregando && FinDatos())
         throw ErrorEjecucion(NumErr::SinRegistroActual, QStringLiteral("No hay registro actual."),
                              OrigenError(d->titulo));
@@ -378,12 +361,7 @@ void RecordCursor::FijarCampo(const QString& nombre, const QVariant& valor) {
 }
 
 void RecordCursor::Guardar() {
-    if (!d->abierta)
-        throw ErrorEjecucion(kConsultaCerrada, QStringLiteral("La consulta no está abierta."),
-                             OrigenError(d->titulo));
-    if (!d->editable)
-        throw ErrorEjecucion(kSoloLectura, QStringLiteral("La consulta es de solo lectura."),
-                             OrigenError(d->titulo));
+    ExigirConsulta(true);
     m_guardados = 0;
     if (!d->agregando && d->cambios.isEmpty()) return;
     if (!d->agregando && FinDatos())
@@ -474,19 +452,13 @@ void RecordCursor::Guardar() {
 }
 
 void RecordCursor::Buscar(const QString& criterio) {
-    if (!d->abierta)
-        throw ErrorEjecucion(kConsultaCerrada, QStringLiteral("La consulta no está abierta."),
-                             OrigenError(d->titulo));
+    ExigirConsulta(false);
     Criterio c;
     if (!LeerCriterio(criterio, c))
         throw ErrorEjecucion(NumErr::LlamadaInvalida,
                              QStringLiteral("El criterio de búsqueda '%1' no es válido.").arg(criterio),
                              OrigenError(d->titulo));
-    const int columna = d->tabla->IndiceColumna(c.columna);
-    if (columna < 0)
-        throw ErrorEjecucion(kColumnaInexistente,
-                             QStringLiteral("No se encuentra la columna '%1' en la consulta.").arg(c.columna),
-                             OrigenError(d->titulo));
+    const int columna = ColumnaExigida(c.columna);
     m_encontrado = false;
     for (int i = 0; i < d->tabla->NumFilas(); ++i) {
         if (Coincide(d->tabla->Valor(i, columna), c)) {

@@ -80,6 +80,9 @@ public:
 private:
     // Conexion(), or else the string of the connection the cursor holds.
     QString CadenaPorDefecto() const;
+    // Raise unless a query is open (and, paraEditar, open for editing) / the column exists.
+    void ExigirConsulta(bool paraEditar) const;
+    int ColumnaExigida(const QString& nombre) const;
 
     struct Estado;
     std::unique_ptr<Estado> d;

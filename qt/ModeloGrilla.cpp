@@ -1,30 +1,7 @@
 #include "qt/ModeloGrilla.h"
 
-#include "common/Moneda.h"
+#include "common/Valores.h"
 #include "ui/Controles.h"
-
-namespace {
-
-bool EsNumero(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Moneda>()) return true;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 ModeloGrilla::ModeloGrilla(Grilla* grilla, QObject* padre) : QAbstractTableModel(padre), m_grilla(grilla) {}
 
@@ -64,7 +41,7 @@ QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const {
             h = Qt::AlignRight;
         else if (col.alineacion == Alineacion::Centro)
             h = Qt::AlignHCenter;
-        else if (EsNumero(m_grilla->Valor(indice.row(), indice.column())))
+        else if (EsValorNumerico(m_grilla->Valor(indice.row(), indice.column())))
             h = Qt::AlignRight;
         return QVariant::fromValue(h | Qt::AlignVCenter);
     }
