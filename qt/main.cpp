@@ -1,8 +1,8 @@
 #include "app/ModCon.h"
-#include "app/Ventanas.h"
 #include "common/Reloj.h"
 #include "qt/FrenteQt.h"
 #include "ui/Aplicacion.h"
+#include "ventanas/Ventanas.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -23,7 +23,7 @@ int main(int, char** argv) {
     const QString carpeta = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     app.SetCarpeta(carpeta);
     ModCon con(app, reloj, carpeta);
-    RegistrarVentanas(app, con);
+    RegistrarTodasLasVentanas(app, con);
 
     frente.Despachar([&con] { con.Main(); });
     int estado = 0;

@@ -39,6 +39,16 @@ Ventana& Aplicacion::Obtener(std::type_index tipo) {
     return v;
 }
 
+bool Aplicacion::TieneVentana(const QString& nombre) const {
+    return m_porNombre.count(nombre.toLower()) > 0;
+}
+
+Ventana* Aplicacion::FormularioPorNombre(const QString& nombre) {
+    const auto it = m_porNombre.find(nombre.toLower());
+    if (it == m_porNombre.end()) return nullptr;
+    return &Obtener(it->second);
+}
+
 Ventana* Aplicacion::Existente(std::type_index tipo) const {
     const auto it = m_vivas.find(tipo);
     return it == m_vivas.end() ? nullptr : it->second.get();

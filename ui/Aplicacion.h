@@ -65,6 +65,19 @@ public:
             return std::unique_ptr<Ventana>(f());
         };
     }
+    // The same, also recording the name under which FormularioPorNombre finds it, for a
+    // window whose type the caller cannot see (a library above the one that opens it).
+    template <class T>
+    void RegistrarVentana(const QString& nombre, std::function<std::unique_ptr<T>()> fabrica) {
+        RegistrarVentana<T>(std::move(fabrica));
+        m_porNombre.insert_or_assign(nombre.toLower(), std::type_index(typeid(T)));
+    }
+    // Whether a window was registered under that name (any case).
+    bool TieneVentana(const QString& nombre) const;
+    // The live instance of the window registered under that name, built and loaded as
+    // Formulario does; null when no window was registered by that name. Raises Terminacion
+    // after the end of the run.
+    Ventana* FormularioPorNombre(const QString& nombre);
     // The live instance of a window type, built (and loaded) when there is none: the front end
     // is told (VentanaCreada), then Load fires. Raises Terminacion after the end of the run and
     // ErrorEjecucion (5) for a type that was not registered.
@@ -120,6 +133,7 @@ private:
     QLocale m_locale;
     QString m_carpeta;
     std::map<std::type_index, std::function<std::unique_ptr<Ventana>()>> m_fabricas;
+    std::map<QString, std::type_index> m_porNombre; // lower-case names
     std::map<std::type_index, std::unique_ptr<Ventana>> m_vivas;
     std::vector<std::unique_ptr<Ventana>> m_porRecoger;
     std::vector<Ventana*> m_orden;    // visible windows, front first

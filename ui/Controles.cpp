@@ -458,10 +458,17 @@ QString Lista::Text() const {
     return List(m_indice);
 }
 
+void Lista::SetLocked(bool v) {
+    if (v == m_locked) return;
+    m_locked = v;
+    Notificar(QStringLiteral("Locked"));
+}
+
 QVariant Lista::Propiedad(const QString& nombre) const {
     if (Es(nombre, "Text")) return Text();
     if (Es(nombre, "ListIndex")) return m_indice;
     if (Es(nombre, "ListCount")) return ListCount();
+    if (Es(nombre, "Locked")) return m_locked;
     return Control::Propiedad(nombre);
 }
 

@@ -191,12 +191,17 @@ public:
     void SetListIndex(int i);
     // The chosen entry's text ("" when none).
     QString Text() const;
+    // A locked list keeps its entry: a front end or a script must not choose another one (code
+    // still can, through SetListIndex). It still takes the focus.
+    bool Locked() const { return m_locked; }
+    void SetLocked(bool v);
     QVariant Propiedad(const QString& nombre) const override;
     QString ValorPrincipal() const override { return Text(); }
 
 private:
     QStringList m_items;
     int m_indice = -1;
+    bool m_locked = false;
 };
 
 // Data-bound combo: its entries are the rows of RowSource; ListField is the shown column,

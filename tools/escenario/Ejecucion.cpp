@@ -1,7 +1,6 @@
 #include "tools/escenario/Ejecucion.h"
 
 #include "app/ModCon.h"
-#include "app/Ventanas.h"
 #include "common/ClsErr.h"
 #include "common/ErrorEjecucion.h"
 #include "common/Mensajes.h"
@@ -13,6 +12,7 @@
 #include "ui/Aplicacion.h"
 #include "ui/Controles.h"
 #include "ui/Ventana.h"
+#include "ventanas/Ventanas.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -296,7 +296,7 @@ int Ejecucion::Correr() {
     m_app = std::make_unique<Aplicacion>(m_frente, m_mensajes, m_dialogos, m_localeMaquina);
     m_app->SetCarpeta(m_dir.endsWith(QLatin1Char('/')) ? m_dir : m_dir + QLatin1Char('/'));
     m_mod = std::make_unique<ModCon>(*m_app, m_reloj, m_dir);
-    RegistrarVentanas(*m_app, *m_mod);
+    RegistrarTodasLasVentanas(*m_app, *m_mod);
     try {
         while (m_pos < m_guion.lineas.size()) {
             try {

@@ -1,0 +1,192 @@
+// A driver's month of 50, 500 and 5,000 manifests on a version 3 host (desktop files):
+//   BM_CargarViajes   the settlement window's own load ("&Relación" without the lookups),
+//   BM_InsertSelect   the same rows built by one INSERT ... SELECT over the linked host tables,
+//                     the engine's own speed for this work.
+// Each iteration deletes the driver's rows and builds them again. The folders are written once
+// per size, next to the working directory's temporary folder.
+#include "ProgramaLiq.h"
+
+#include "app/ModCon.h"
+#include "common/ErrorEjecucion.h"
+#include "common/Mensajes.h"
+#include "common/Reloj.h"
+#include "config/ClsIni.h"
+#include "data/RecordCursor.h"
+#include "data/TableLinker.h"
+#include "settlement/ForLiq.h"
+#include "ui/Aplicacion.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace PruebaLiq;
+
+namespace {
+
+const QString Conductor = QStringLiteral("79100200");
+constexpr int Ano = 2014, Mes = 3;
+
+// Nothing is drawn and no message is expected; one would be a failure of the run.
+class FrenteMinimo : public FrenteVentanas, public ServicioMensajes, public Dialogos {
+public:
+    void VentanaCreada(Ventana&) override {}
+    void VentanaDestruida(Ventana&) override {}
+    void Mostrar(Ventana&, bool) override {}
+    void Ocultar(Ventana&) override {}
+    void Traer(Ventana&) override {}
+    void ProcesarEventos() override {}
+    void PunteroCambiado(Puntero) override {}
+    int Mostrar(const QString& texto, int, const QString& titulo) override {
+        std::fprintf(stderr, "mensaje inesperado: %s: %s\n", qPrintable(titulo), qPrintable(texto));
+        std::abort();
+    }
+    std::optional<QString> AbrirArchivo(const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    bool ConfigurarImpresora(const QString&) override { return false; }
+};
+
+struct Mes_ {
+    QTemporaryDir tmp{QDir::currentPath() + QStringLiteral("/bench_relacion.XXXXXX")};
+    std::unique_ptr<Programa> programa;
+    FrenteMinimo frente;
+    RelojFijo reloj{QDateTime(QDate(Ano, Mes + 1, 2), QTime(9, 0))};
+    Aplicacion app{frente, frente, frente, QLocale(QLocale::Spanish, QLocale::Colombia)};
+    std::unique_ptr<ModCon> con;
+    ForLiq* liq = nullptr;
+    QString insertSelect;
+
+    explicit Mes_(int n) {
+        programa = std::make_unique<Programa>(tmp.path(), MesGrande(Conductor, Ano, Mes, n));
+        con = std::make_unique<ModCon>(app, reloj, programa->Dir());
+        app.RegistrarVentana<ForLiq>(QStringLiteral("ForLiq"),
+                                     [this] { return std::make_unique<ForLiq>(*con); });
+        con->CrearObjetos();
+        con->ObjIni->Iniciar();
+        if (!con->ObjIni->IniOk()) throw std::runtime_error("la configuración no cargó");
+        liq = static_cast<ForLiq*>(app.FormularioPorNombre(QStringLiteral("ForLiq")));
+        liq->Show(false);
+        liq->CboMes.SetListIndex(Mes - 1);
+        liq->TxtAno.SetText(QString::number(Ano));
+
+        // The host tables the single statement reads, linked into the own database.
+        ClsIni& ini = *con->ObjIni;
+        TableLinker vinculos;
+        vinculos.Vincular(ini.SysCnxString(QStringLiteral("MOV"), Ano), ini.IniCnnLiquida(),
+                          QStringLiteral("PLATRANS"), QStringLiteral("LKPLA"));
+        vinculos.Vincular(ini.SysCnxString(QStringLiteral("MOV"), Ano), ini.IniCnnLiquida(),
+                          QStringLiteral("INFDOC"), QStringLiteral("LKDOC"));
+        vinculos.Vincular(ini.SysCnxPar(), ini.IniCnnLiquida(), QStringLiteral("CIUDADES"),
+                          QStringLiteral("LKCIU"));
+        insertSelect =
+            QStringLiteral(
+                "INSERT INTO TMPVIA (TMP_CON,TMP_PLA,TMP_CIA,TMP_VEH,TMP_FEC,TMP_CUM,TMP_ORI,TMP_DES,TMP_NCO,"
+                "TMP_NCD,TMP_VAL,TMP_ANT) SELECT "
+                "PLA_CON,PLA_NUM,PLA_CIA,PLA_VEH,PLA_FEC,DOC_FCU,PLA_ORI,PLA_DES,"
+                "COALESCE(O.CIU_DES,''),COALESCE(D.CIU_DES,''),COALESCE(TAR_VAL,0),COALESCE(TAR_ANT,0) FROM "
+                "(((LKPLA LEFT JOIN LKDOC ON LKPLA.PLA_TIP=LKDOC.DOC_TIP AND LKPLA.PLA_NUM=LKDOC.DOC_NUM AND "
+                "LKPLA.PLA_CIA=LKDOC.DOC_CIA) LEFT JOIN LKCIU AS O ON LKPLA.PLA_ORI=O.CIU_COD) LEFT JOIN "
+                "LKCIU AS "
+                "D ON LKPLA.PLA_DES=D.CIU_COD) LEFT JOIN TARIFAS ON LKPLA.PLA_ORI=TARIFAS.TAR_ORI AND "
+                "LKPLA.PLA_DES=TARIFAS.TAR_DES WHERE DOC_DEV=0 AND PLA_CON='%1' AND MONTH(PLA_FEC)=%2 AND "
+                "YEAR(PLA_FEC)=%3")
+                .arg(Conductor)
+                .arg(Mes)
+                .arg(Ano);
+
+        // Both ways must give the same rows, or the comparison means nothing.
+        CargarViajes();
+        const QString ventana = Filas();
+        InsertSelect();
+        if (Filas() != ventana) throw std::runtime_error("las dos cargas no dan las mismas filas");
+    }
+
+    void CargarViajes() {
+        liq->DgVia.SetTag(QStringLiteral("0"));
+        if (!liq->CargarViajes(Conductor)) throw std::runtime_error("CargarViajes falló");
+    }
+
+    void InsertSelect() {
+        RecordCursor cursor;
+        cursor.AbrirConexion(programa->CnnPropia());
+        cursor.Transaccion(1);
+        cursor.Ejecutar(QStringLiteral("DELETE FROM TMPVIA WHERE TMP_CON='%1'").arg(Conductor));
+        cursor.Ejecutar(insertSelect);
+        cursor.Transaccion(2);
+        cursor.Cerrar();
+    }
+
+    // Every row of the driver, as text, in the list's order.
+    QString Filas() const {
+        RecordCursor cursor;
+        cursor.AbrirConsulta(
+            QStringLiteral("SELECT TMP_PLA,TMP_CIA,TMP_VEH,TMP_FEC,TMP_CUM,TMP_ORI,TMP_DES,TMP_NCO,"
+                           "TMP_NCD,TMP_VAL,TMP_ANT FROM TMPVIA WHERE TMP_CON='%1' ORDER BY "
+                           "TMP_CIA,TMP_PLA")
+                .arg(Conductor),
+            programa->CnnPropia());
+        QString texto;
+        for (cursor.Mover(0); !cursor.FinDatos(); cursor.Mover(-1)) {
+            for (const QString& c : cursor.OrigenDatosConsulta()->Columnas())
+                texto += cursor.Campo(c).toString() + QLatin1Char('|');
+            texto += QLatin1Char('\n');
+        }
+        return texto;
+    }
+
+    long Cuenta() const {
+        return Programa::Leer(programa->CnnPropia(),
+                              QStringLiteral("SELECT COUNT(*) FROM TMPVIA WHERE TMP_CON='%1'").arg(Conductor))
+            .toLongLong();
+    }
+};
+
+Mes_& Preparado(int n) {
+    static std::map<int, std::unique_ptr<Mes_>> meses;
+    auto& m = meses[n];
+    if (!m) m = std::make_unique<Mes_>(n);
+    return *m;
+}
+
+void BM_CargarViajes(benchmark::State& estado) {
+    Mes_& mes = Preparado(int(estado.range(0)));
+    for (auto _ : estado)
+        mes.CargarViajes();
+    estado.counters["filas"] = double(mes.Cuenta());
+    estado.SetItemsProcessed(estado.iterations() * estado.range(0));
+}
+
+void BM_InsertSelect(benchmark::State& estado) {
+    Mes_& mes = Preparado(int(estado.range(0)));
+    for (auto _ : estado)
+        mes.InsertSelect();
+    estado.counters["filas"] = double(mes.Cuenta());
+    estado.SetItemsProcessed(estado.iterations() * estado.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_CargarViajes)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertSelect)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    QCoreApplication aplicacion(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const ErrorEjecucion& e) {
+        std::fprintf(stderr, "error %ld: %s (%s)\n", e.Numero(), qPrintable(e.Descripcion()),
+                     qPrintable(e.Origen()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

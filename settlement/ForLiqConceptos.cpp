@@ -1,0 +1,144 @@
+// The other concepts of the settlement: earning and deduction lines kept as DETLIQUIDA rows of
+// month and year -1, one per concept code.
+#include "settlement/ForLiq.h"
+
+#include "app/Ayudas.h"
+#include "app/ModCon.h"
+#include "common/ErrorEjecucion.h"
+#include "data/ListBinder.h"
+#include "data/RecordCursor.h"
+#include "settlement/Internos.h"
+#include "ui/Aplicacion.h"
+#include "ui/Teclas.h"
+
+#include <exception>
+
+using namespace liq_internos;
+
+namespace {
+const QString CondicionTrabajo = QStringLiteral("DET_MES=-1 AND DET_ANO=-1");
+const QString JoinConceptos =
+    QStringLiteral("DETLIQUIDA INNER JOIN CONCEPTOS ON DETLIQUIDA.DET_CON=CONCEPTOS.CON_COD");
+} // namespace
+
+void ForLiq::ConectarConceptos() {
+    ImgAdd.Click = [this] {
+        if (!Ocupada()) AgregarConcepto();
+    };
+    ImgDel.Click = [this] {
+        if (!Ocupada()) QuitarConcepto();
+    };
+    const auto alValor = [this] {
+        if (!DcCon.BoundText().isEmpty()) Protegido(m_con, [this] { Enfocar(MeVal); });
+    };
+    DcCon.Click = alValor;
+    DcCon.KeyDown = [alValor](int& codigo, int) {
+        if (codigo == Tecla::Enter) alValor();
+    };
+    MeVal.KeyPress = [this](int& tecla) {
+        tecla = m_con.FiltrarTecla(tecla, QStringLiteral("##"));
+        if (tecla != Tecla::Enter) return;
+        tecla = 0;
+        if (ImgAdd.Enabled() && !Ocupada()) AgregarConcepto();
+    };
+    DgCon.RowColChange = [this] {
+        if (!m_ligandoConceptos) ConceptoElegido();
+    };
+    DgCon.Click = [this] { ConceptoElegido(); };
+    DgCon.DblClick = [this] { ConceptoElegido(); };
+}
+
+void ForLiq::CargarConceptos() {
+    SoloReportar(*m_con.ObjErr, [this] {
+        mSql = m_con.ObjSql->ArmarSelect(QStringLiteral("DET_CON,CON_DES,CON_TIP,DET_VAL"), JoinConceptos,
+                                         CondicionTrabajo, QStringLiteral("DET_CON"));
+        Listas().AbrirLista(mSql, 3, m_con.ObjIni->IniCnnLiquida(),
+                            QStringLiteral("Abriendo Tabla Detalles conceptos"));
+        m_ligandoConceptos = true;
+        DgCon.SetDataSource(Listas().OrigenLista(3));
+        m_ligandoConceptos = false;
+        const struct {
+            const char16_t* caption;
+            int ancho;
+        } columnas[] = {{u"Cod.", 600}, {u"Concepto", 1400}, {u"Tipo", 400}, {u"Valor", 1100}};
+        for (int i = 0; i < 4 && i < DgCon.NumColumnas(); ++i) {
+            DgCon.Columna(i).caption = QString::fromUtf16(columnas[i].caption);
+            DgCon.Columna(i).ancho = PixelesDeTwips(columnas[i].ancho);
+        }
+        if (DgCon.NumColumnas() > 3) {
+            DgCon.Columna(3).formato = QStringLiteral("Standard");
+            DgCon.Columna(3).alineacion = Alineacion::Derecha;
+        }
+        DgCon.ColumnasCambiadas();
+        mSql.clear();
+    });
+    m_ligandoConceptos = false;
+}
+
+void ForLiq::AgregarConcepto() {
+    SoloReportar(*m_con.ObjErr, [this] {
+        if (!m_con.ValidarCampo(TxtCdt.Text(), QString(), TxtCdt.ToolTip(), &TxtCdt)) return;
+        if (!m_con.ValidarCampo(DcCon.BoundText(), QString(), DcCon.ToolTip(), &DcCon)) return;
+        if (!m_con.ValidarCampo(MeVal.Text(), QStringLiteral(">0"), MeVal.ToolTip(), &MeVal)) return;
+        const SqlBuilder& sql = *m_con.ObjSql;
+        const QString concepto =
+            CondicionTrabajo + QStringLiteral(" AND DET_CON=") + m_con.FormatoSql(DcCon.BoundText(), kT);
+        mSql = sql.ArmarSelect(QStringLiteral("*"), QStringLiteral("DETLIQUIDA"), concepto);
+        Cursor().AbrirConsulta(mSql);
+        if (!Cursor().Abierta()) return;
+        const QString valor = ImporteSql(MeVal.Text());
+        // One line per concept: a second amount replaces the first, and the line keeps its driver.
+        if (Cursor().NumRegistros() == 0)
+            mSql = sql.ArmarInsert(QStringLiteral("DETLIQUIDA"),
+                                   QStringLiteral("DET_MES,DET_ANO,DET_PER,DET_CDT,DET_CON,DET_VAL"),
+                                   QStringLiteral("-1,-1,0,") + m_con.FormatoSql(TxtCdt.Text(), kT) +
+                                       QLatin1Char(',') + m_con.FormatoSql(DcCon.BoundText(), kT) +
+                                       QLatin1Char(',') + valor);
+        else
+            mSql =
+                sql.ArmarUpdate(QStringLiteral("DETLIQUIDA"), QStringLiteral("DET_VAL=") + valor, concepto);
+        Cursor().Ejecutar(mSql);
+        if (Cursor().EjecucionOk()) {
+            CargarConceptos();
+            CalcularTotales(TxtCdt.Text(), true);
+            DcCon.SetBoundText(QString());
+            MeVal.SetText(QStringLiteral("0"));
+        }
+        Cursor().Cerrar();
+        Enfocar(DcCon);
+    });
+}
+
+void ForLiq::QuitarConcepto() {
+    SoloReportar(*m_con.ObjErr, [this] {
+        // Removing needs no driver.
+        if (!m_con.ValidarCampo(DcCon.BoundText(), QString(), DcCon.ToolTip(), &DcCon)) return;
+        mSql = m_con.ObjSql->ArmarDelete(QStringLiteral("DETLIQUIDA"),
+                                         CondicionTrabajo + QStringLiteral(" AND DET_CON=") +
+                                             m_con.FormatoSql(DcCon.BoundText(), kT));
+        Cursor().Ejecutar(mSql);
+        if (Cursor().EjecucionOk()) {
+            CargarConceptos();
+            CalcularTotales(TxtCdt.Text(), true);
+            DcCon.SetBoundText(QString());
+            MeVal.SetText(QStringLiteral("0"));
+        }
+        Enfocar(DcCon);
+    });
+}
+
+// A line picked in the grid goes back to the entry row, to be changed and added again.
+void ForLiq::ConceptoElegido() {
+    try {
+        if (DgCon.Rows() < 1 || DgCon.Row() < 0) return;
+        const QString codigo = DgCon.Texto(DgCon.Row(), 0);
+        if (codigo.trimmed().isEmpty()) return;
+        DcCon.SetBoundText(codigo);
+        MeVal.SetText(DgCon.Texto(DgCon.Row(), 3));
+        Enfocar(DcCon);
+    } catch (const ErrorEjecucion& e) {
+        MostrarError(e.Numero(), e.Descripcion());
+    } catch (const std::exception& e) {
+        MostrarError(NumErrInterno, QString::fromLocal8Bit(e.what()));
+    }
+}

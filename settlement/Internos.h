@@ -1,0 +1,32 @@
+#pragma once
+
+// Helpers shared by the sources of the settlement window; not part of its interface.
+
+#include <QString>
+
+namespace liq_internos {
+
+// Type letters of FormatoSql.
+inline const QString kT = QStringLiteral("T");
+inline const QString kI = QStringLiteral("I");
+inline const QString kN = QStringLiteral("N");
+inline const QString kF = QStringLiteral("F");
+
+constexpr long ErrDesbordamiento = 6;
+constexpr long ErrObjetoNoEstablecido = 91;
+
+// Grid column widths are given in twips of the classic layout. Twelve to a pixel rather than
+// the screen's fifteen: the program's fonts run wider than the ones those widths were made for.
+constexpr int PixelesDeTwips(int twips) {
+    return (twips + 6) / 12;
+}
+
+// The number at the start of a text, as the classic Val reads it: blanks anywhere are skipped,
+// then an optional sign, digits and a decimal point; reading stops at anything else (0 when
+// nothing is a number). Never fails.
+double Val(const QString& texto);
+
+// A number as a 16-bit integer, rounded half to even; raises ErrorEjecucion (6) out of range.
+int EnteroCorto(double valor);
+
+} // namespace liq_internos
