@@ -72,11 +72,12 @@ ForMain::ForMain(ModCon& con)
     Rotulo(LabFec, Fuente{QStringLiteral("Arial"), 9.75, true}, Rgb(192, 192, 192), 96, 260, 16);
 
     // The windows of these entries are not part of the program yet.
-    for (Menu* item : {&MnuConceptos, &MnuTarifas, &MnuUsuarios, &MnuCopias, &MnuCierre, &MnuViajes,
-                       &MnuPagos, &MnuOtros, &MnuResumen})
+    for (Menu* item : {&MnuConceptos, &MnuTarifas, &MnuUsuarios, &MnuCopias, &MnuViajes, &MnuPagos, &MnuOtros,
+                       &MnuResumen})
         item->SetEnabled(false);
     // The settlement window lives in a library above this one: it is opened by its name.
     MnuLiquidacion.SetEnabled(App().TieneVentana(QStringLiteral("ForLiq")));
+    MnuCierre.SetEnabled(App().TieneVentana(QStringLiteral("ForCie")));
 
     MnuParametros.Click = [this] {
         Comando([this](Pasos::Paso paso) { paso([this] { App().Formulario<ForPmt>().Show(false); }); });
@@ -86,6 +87,14 @@ ForMain::ForMain(ModCon& con)
             paso([this] {
                 if (Ventana* liquidacion = App().FormularioPorNombre(QStringLiteral("ForLiq")))
                     liquidacion->Show(false);
+            });
+        });
+    };
+    MnuCierre.Click = [this] {
+        Comando([this](Pasos::Paso paso) {
+            paso([this] {
+                if (Ventana* cierre = App().FormularioPorNombre(QStringLiteral("ForCie")))
+                    cierre->Show(false);
             });
         });
     };

@@ -7,12 +7,14 @@
 #include "common/FormatoSql.h"
 #include "common/Manejadores.h"
 #include "common/Valores.h"
+#include "data/RecordCursor.h"
 #include "ui/Aplicacion.h"
 #include "ui/Controles.h"
 #include "ui/Teclas.h"
 
 #include <QRegularExpression>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -28,6 +30,36 @@ void EsperarContinuar(ModCon& con, const QString& nombreVentana) {
         if (!ventana || !ventana->Visible()) con.TerminarAplicacion();
         con.App().ProcesarEventos();
     }
+}
+
+// The time of day as the audit line keeps it: "hh:mm AM/PM" on a 12-hour clock, whatever the
+// locale's own AM/PM texts are.
+QString HoraDoceHoras(const QTime& hora) {
+    const int h = hora.hour() % 12;
+    return QStringLiteral("%1:%2 %3")
+        .arg(h == 0 ? 12 : h, 2, 10, QLatin1Char('0'))
+        .arg(hora.minute(), 2, 10, QLatin1Char('0'))
+        .arg(hora.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+// Runs the body of a shared routine that reports its own failure in one box naming the routine
+// (critical icon, "Error No. " title). False after a failure.
+bool ConFalloPropio(ServicioMensajes& mensajes, const QString& rutina, const std::function<void()>& cuerpo) {
+    const auto mostrar = [&](long numero, const QString& descripcion) {
+        mensajes.Mostrar(QStringLiteral("Ocurrió un error en la función ") + rutina + QStringLiteral(" : ") +
+                             SaltoLinea + descripcion,
+                         Msg::Critico + Msg::Aceptar, QStringLiteral("Error No. ") + QString::number(numero));
+    };
+    try {
+        cuerpo();
+        return true;
+    } catch (const ErrorEjecucion& e) {
+        mostrar(e.Numero(), e.Descripcion());
+    } catch (const std::exception& e) {
+        mostrar(NumErrInterno,
+                QStringLiteral("Error interno del programa: ") + QString::fromLocal8Bit(e.what()));
+    }
+    return false;
 }
 
 } // namespace
@@ -292,4 +324,57 @@ bool ModCon::ValidarCampo(const QString& valor, const QString& regla, const QStr
         aceptado = acepta;
     });
     return aceptado;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Audit log and period lock.
+
+void ModCon::CrearRegistroLog(const QString& observacion) {
+    ConFalloPropio(Mensajes(), QStringLiteral("Crear Registro LOG"), [&] {
+        RecordCursor cursor;
+        cursor.AbrirConexion(ObjIni->IniCnnLiquida(), QStringLiteral("Crea Registro Log"));
+        const QDateTime ahora = m_reloj.Ahora();
+        const QString valores = FormatoSql(UsuarioActual, QStringLiteral("T")) + QLatin1Char(',') +
+                                FormatoSql(ahora.date(), QStringLiteral("F")) + QLatin1Char(',') +
+                                FormatoSql(HoraDoceHoras(ahora.time()), QStringLiteral("T")) +
+                                QLatin1Char(',') +
+                                FormatoSql(ObjSql->Recortar(observacion, 50), QStringLiteral("T"));
+        cursor.Ejecutar(ObjSql->ArmarInsert(QStringLiteral("LOG"),
+                                            QStringLiteral("LOG_USU,LOG_FEC,LOG_HOR,LOG_OBS"), valores,
+                                            QStringLiteral("VALUES")));
+        cursor.Cerrar();
+    });
+}
+
+bool ModCon::VerificaPeriodo(int mes, int ano, int periodo, bool mostrarMensaje) {
+    bool abierto = false;
+    ConFalloPropio(Mensajes(), QStringLiteral("Verifica Periodo"), [&] {
+        QString condicion = QStringLiteral("CIE_MES=") + FormatoSql(mes, QStringLiteral("I")) +
+                            QStringLiteral(" AND CIE_ANO=") + FormatoSql(ano, QStringLiteral("I"));
+        if (periodo > 0)
+            condicion += QStringLiteral(" AND CIE_PER=") + FormatoSql(periodo, QStringLiteral("I"));
+        RecordCursor cursor;
+        cursor.AbrirConsulta(ObjSql->ArmarSelect(QStringLiteral("*"), QStringLiteral("CIERRES"), condicion),
+                             ObjIni->IniCnnLiquida(), -1, QStringLiteral("Valida Mes"));
+        if (!cursor.Abierta()) return;
+        if (cursor.NumRegistros() < 1) {
+            abierto = true;
+        } else {
+            cursor.Mover(0);
+            // An empty flag counts as reopened; any value but 0 keeps the month closed.
+            const QVariant activo = cursor.Campo(QStringLiteral("CIE_ACT"), false);
+            const QString texto = activo.isNull() ? QString() : ATexto(activo).trimmed();
+            bool numero = false;
+            const double valor = texto.toDouble(&numero);
+            abierto = texto.isEmpty() || (numero && valor == 0);
+            if (!abierto && mostrarMensaje)
+                Mensajes().Mostrar(
+                    QStringLiteral("No puede Crear o Modificar liquidaciones de este período: ") +
+                        ObjSql->NombreMes(mes) + QStringLiteral(" /") + QString::number(ano) +
+                        QStringLiteral(". Ya está cerrado!"),
+                    Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Período Cerrado"));
+        }
+        cursor.Cerrar();
+    });
+    return abierto;
 }

@@ -75,6 +75,17 @@ public:
     // else (an impossible day, an unfilled mask).
     std::optional<QDate> TextoAFecha(const QString& texto) const;
 
+    // Appends one line to the audit table LOG of the own database: UsuarioActual, today's date
+    // (no time), the time of day of the run's clock as "hh:mm AM/PM" (12-hour, e.g. "05:17 PM")
+    // and the remark cut to 50 characters. A failure is shown (critical icon, title "Error No. "
+    // and the number) and leaves no line; the caller goes on either way.
+    void CrearRegistroLog(const QString& observacion);
+    // True when the month is open for settlements: CIERRES has no row for the month and year
+    // (and the period, when above 0), or its first row has CIE_ACT 0 or Null. Any other CIE_ACT
+    // gives False, with the "Período Cerrado" message when mostrarMensaje. A failure is shown
+    // (critical icon) and gives False, unless the month had already been found open.
+    bool VerificaPeriodo(int mes, int ano, int periodo, bool mostrarMensaje);
+
 private:
     void Arrancar(bool conLogin, const QString& usuario);
 

@@ -2,10 +2,12 @@
 
 #include "app/ModCon.h"
 #include "app/Ventanas.h"
+#include "closing/ForCie.h"
 #include "settlement/ForLiq.h"
 #include "ui/Aplicacion.h"
 
 void RegistrarTodasLasVentanas(Aplicacion& app, ModCon& con) {
     RegistrarVentanas(app, con);
     app.RegistrarVentana<ForLiq>(QStringLiteral("ForLiq"), [&con] { return std::make_unique<ForLiq>(con); });
+    app.RegistrarVentana<ForCie>(QStringLiteral("ForCie"), [&con] { return std::make_unique<ForCie>(con); });
 }

@@ -1,0 +1,317 @@
+#include "closing/ForCie.h"
+
+#include "app/Ayudas.h"
+#include "app/ForMain.h"
+#include "app/ModCon.h"
+#include "common/ErrorEjecucion.h"
+#include "common/Manejadores.h"
+#include "data/RecordCursor.h"
+#include "ui/Aplicacion.h"
+#include "ui/Formato.h"
+#include "ui/Teclas.h"
+
+#include <memory>
+
+namespace {
+
+// Layout, in pixels: the month and the year on the left with their labels, the two options in
+// a frame on the right, the buttons at the bottom right.
+constexpr int Margen = 8;
+constexpr int AnchoEtiqueta = 36;
+constexpr int XCaja = Margen + AnchoEtiqueta + Margen;
+constexpr int AltoCaja = 21;
+constexpr int YMes = Margen + 4;
+constexpr int YAno = YMes + AltoCaja + Margen;
+constexpr int AnchoMes = 130;
+constexpr int XMarco = XCaja + AnchoMes + 2 * Margen;
+constexpr int AnchoMarco = 104;
+constexpr int AltoMarco = YAno + AltoCaja + Margen - Margen / 2;
+constexpr int AnchoBoton = 80, AltoBoton = 25;
+constexpr int Ancho = XMarco + AnchoMarco + Margen;
+constexpr int YBotones = Margen / 2 + AltoMarco + Margen;
+constexpr int Alto = YBotones + AltoBoton + Margen;
+
+const QString Cerrada = QStringLiteral("F");
+
+// The number at the start of a text, as the classic Val reads it: blanks are skipped, then an
+// optional sign and digits; reading stops at anything else. 0 when there is no number.
+long ValorAno(const QString& texto) {
+    long valor = 0;
+    int signo = 1;
+    bool empezado = false;
+    for (const QChar c : texto) {
+        if (c.isSpace()) continue;
+        if (!empezado && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            signo = c == QLatin1Char('-') ? -1 : 1;
+            empezado = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        empezado = true;
+        valor = valor * 10 + (c.unicode() - '0');
+        if (valor > 99999999) break;
+    }
+    return signo * valor;
+}
+
+} // namespace
+
+ForCie::ForCie(ModCon& con)
+    : Ventana(con.App(), QStringLiteral("ForCie")), LbMes(Agregar<Etiqueta>(QStringLiteral("LbMes"))),
+      CboMes(Agregar<Lista>(QStringLiteral("CboMes"))), LbAno(Agregar<Etiqueta>(QStringLiteral("LbAno"))),
+      TxtAno(Agregar<CajaTexto>(QStringLiteral("TxtAno"))), FmeOpc(Agregar<Marco>(QStringLiteral("FmeOpc"))),
+      OptCie{&AgregarIndice<Opcion>(QStringLiteral("OptCie"), 0),
+             &AgregarIndice<Opcion>(QStringLiteral("OptCie"), 1)},
+      CmdAce(Agregar<Boton>(QStringLiteral("CmdAce"))), CmdSal(Agregar<Boton>(QStringLiteral("CmdSal"))),
+      m_con(con) {
+    SetCaption(QStringLiteral("Cierre / Reapertura de Período"));
+    SetBorderStyle(Borde::FijoSimple);
+    SetControlBox(false);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetStartUpPosition(PosicionInicial::CentroPropietario);
+    SetTamano(Ancho, Alto);
+
+    LbMes.SetCaption(QStringLiteral("Mes:"));
+    LbMes.Mover(Margen, YMes + 3, AnchoEtiqueta, 17);
+    CboMes.Mover(XCaja, YMes, AnchoMes, AltoCaja);
+    LbAno.SetCaption(QStringLiteral("Año:"));
+    LbAno.Mover(Margen, YAno + 3, AnchoEtiqueta, 17);
+    TxtAno.Mover(XCaja, YAno, 56, AltoCaja);
+    TxtAno.SetMaxLength(4);
+    TxtAno.SetAlignment(Alineacion::Derecha);
+
+    FmeOpc.Mover(XMarco, Margen / 2, AnchoMarco, AltoMarco);
+    const QString opciones[] = {QStringLiteral("Cerrar"), QStringLiteral("Reabrir")};
+    for (int i = 0; i < 2; ++i) {
+        Opcion& opcion = *OptCie[i];
+        opcion.SetContenedor(&FmeOpc);
+        opcion.SetCaption(opciones[i]);
+        opcion.Mover(Margen + 4, YMes + i * (AltoCaja + Margen) - Margen / 2, AnchoMarco - 2 * Margen,
+                     AltoCaja);
+    }
+    OptCie[0]->SetValue(true);
+
+    CmdAce.SetCaption(QStringLiteral("&Aceptar"));
+    CmdAce.Mover(Ancho - 2 * (Margen + AnchoBoton), YBotones, AnchoBoton, AltoBoton);
+    CmdSal.SetCaption(QStringLiteral("&Salir"));
+    CmdSal.SetCancel(true);
+    CmdSal.Mover(Ancho - Margen - AnchoBoton, YBotones, AnchoBoton, AltoBoton);
+    NumerarTabulacion(*this);
+
+    Activate = [this] { Activar(); };
+
+    const auto alAno = [this] {
+        if (CboMes.ListIndex() >= 0) Protegido(m_con, [this] { TxtAno.SetFocus(); });
+    };
+    CboMes.Click = alAno;
+    CboMes.KeyPress = [alAno](int& tecla) {
+        if (tecla != Tecla::Enter) return;
+        tecla = 0;
+        alAno();
+    };
+    TxtAno.GotFocus = [this] { m_con.SeleccionarTexto(*this); };
+    TxtAno.KeyPress = [this](int& tecla) {
+        tecla = m_con.FiltrarTecla(tecla, QStringLiteral("0123456789"));
+        if (tecla != Tecla::Enter) return;
+        tecla = 0;
+        if (CmdAce.Enabled()) Protegido(m_con, [this] { CmdAce.SetFocus(); });
+    };
+    CmdAce.Click = [this] { Aceptar(); };
+    CmdSal.Click = [this] { Salir(); };
+}
+
+QDate ForCie::FechaTrabajo(bool cerrar, int mes, int ano) {
+    QDate fecha;
+    if (cerrar) {
+        if (mes == 12)
+            fecha = QDate(ano + 1, 1, 30);
+        else if (mes == 1)
+            fecha = QDate(ano, 2, 28);
+        else
+            fecha = QDate(ano, mes + 1, 30);
+    } else {
+        fecha = mes == 2 ? QDate(ano, 2, 28) : QDate(ano, mes, 30);
+    }
+    // The working date is stored as a four-digit year.
+    if (!fecha.isValid() || fecha.year() < 1 || fecha.year() > 9999)
+        throw ErrorEjecucion(
+            NumErr::TipoIncompatible,
+            QStringLiteral("Tipos no coinciden: no hay fecha de trabajo para el mes %1 del año %2")
+                .arg(mes)
+                .arg(ano),
+            QStringLiteral("ForCie"));
+    return fecha;
+}
+
+// The window sets itself up once; later activations keep what the user chose.
+void ForCie::Activar() {
+    if (Tag().trimmed() == Cerrada) return;
+    const bool ok = SoloReportar(*m_con.ObjErr, [this] {
+        CboMes.Clear();
+        for (int mes = 1; mes <= 12; ++mes)
+            CboMes.AddItem(m_con.ObjSql->NombreMes(mes));
+        const QDate fecha = m_con.ObjIni->IniFecha();
+        CboMes.SetListIndex(fecha.month() - 1);
+        TxtAno.SetText(QString::number(fecha.year()));
+        CboMes.SetFocus();
+        SetTag(Cerrada);
+    });
+    if (ok) return;
+    try {
+        Descargar();
+    } catch (const ErrorEjecucion&) {
+        // Already reported; the window stays as it is.
+    }
+}
+
+void ForCie::Aceptar() {
+    std::unique_ptr<RecordCursor> cursor;
+    Pasos pasos(*m_con.ObjErr, [this] { SetMousePointer(Puntero::Normal); });
+    // Giving up leaves the window ready for another try; nothing more is written.
+    pasos.AlSalir([&] {
+        CmdAce.SetEnabled(true);
+        cursor.reset();
+    });
+    pasos.Ejecutar([&](Pasos::Paso paso) {
+        ServicioMensajes& mensajes = App().Mensajes();
+        const ClsIni& ini = *m_con.ObjIni;
+        const SqlBuilder& sql = *m_con.ObjSql;
+        // Back to where the user left off when the operation does not go ahead.
+        const auto desistir = [&] {
+            paso([this] { CboMes.SetFocus(); });
+            paso([this] { SetMousePointer(Puntero::Normal); });
+            paso([this] { CmdAce.SetEnabled(true); });
+        };
+
+        if (CboMes.ListIndex() < 0) {
+            paso([&] {
+                mensajes.Mostrar(QStringLiteral("Debe seleccionar el mes a cerrar o reabrir!"),
+                                 Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Mes Incorrecto"));
+            });
+            paso([this] { CboMes.SetFocus(); });
+            return;
+        }
+        const int mes = CboMes.ListIndex() + 1;
+        const QString nombreMes = CboMes.Text();
+        const QString anoTexto = TxtAno.Text();
+        const long ano = ValorAno(anoTexto);
+        if (anoTexto.size() < 4 || ano == 0) {
+            paso([&] {
+                mensajes.Mostrar(QStringLiteral("El año debe contener un valor de 4 digitos!"),
+                                 Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Año incorrecto"));
+            });
+            paso([this] { TxtAno.SetFocus(); });
+            return;
+        }
+        const bool cerrar = OptCie[0]->Value();
+
+        paso([this] {
+            SetMousePointer(Puntero::Reloj);
+            CmdAce.SetEnabled(false);
+        });
+
+        int respuesta = Msg::RespNo;
+        paso([&] {
+            const int estilo = Msg::SiNoCancelar + Msg::Exclamacion + Msg::Boton2;
+            if (cerrar)
+                respuesta = mensajes.Mostrar(QStringLiteral("El sistema hará el cierre del período : ") +
+                                                 nombreMes + QLatin1Char('/') + anoTexto +
+                                                 QStringLiteral(" ahora!") + QStringLiteral("\r\n") +
+                                                 QStringLiteral(" ¿ Está completamente seguro ?"),
+                                             estilo, QStringLiteral("Cierre de Período"));
+            else
+                respuesta = mensajes.Mostrar(QStringLiteral("Confirma: ¿Reabrir el período : ") + nombreMes +
+                                                 QLatin1Char('/') + anoTexto + QStringLiteral(" ?"),
+                                             estilo, QStringLiteral("Reapertura de Período"));
+        });
+        if (respuesta != Msg::RespSi) {
+            desistir();
+            return;
+        }
+
+        QDate fecha;
+        paso([&] { fecha = FechaTrabajo(cerrar, mes, int(ano)); });
+
+        QString condicion;
+        paso([&] {
+            condicion = QStringLiteral("CIE_MES=") + m_con.FormatoSql(mes, QStringLiteral("I")) +
+                        QStringLiteral(" AND CIE_ANO=") +
+                        m_con.FormatoSql(qlonglong(ano), QStringLiteral("I"));
+        });
+        paso([&] {
+            cursor = std::make_unique<RecordCursor>();
+            cursor->AbrirConsulta(sql.ArmarSelect(QStringLiteral("*"), QStringLiteral("CIERRES"), condicion),
+                                  ini.IniCnnLiquida(), -1, QStringLiteral("Cierres"));
+        });
+        if (!cursor || !cursor->Abierta()) {
+            desistir();
+            cursor.reset();
+            return;
+        }
+
+        QString sentencia;
+        paso([&] {
+            const QString activo = cerrar ? QStringLiteral("-1") : QStringLiteral("0");
+            if (cursor->NumRegistros() > 0)
+                sentencia = sql.ArmarUpdate(QStringLiteral("CIERRES"), QStringLiteral("CIE_ACT=") + activo,
+                                            condicion);
+            else
+                sentencia = sql.ArmarInsert(QStringLiteral("CIERRES"),
+                                            QStringLiteral("CIE_MES,CIE_ANO,CIE_PER,CIE_ACT"),
+                                            m_con.FormatoSql(mes, QStringLiteral("I")) + QLatin1Char(',') +
+                                                m_con.FormatoSql(qlonglong(ano), QStringLiteral("I")) +
+                                                QStringLiteral(",0,") + activo,
+                                            QStringLiteral("VALUES"));
+        });
+        // A statement that did not run leaves the working date as it was.
+        bool escrito = false;
+        paso([&] {
+            cursor->Ejecutar(sentencia);
+            escrito = cursor->EjecucionOk();
+        });
+        if (escrito) {
+            escrito = false;
+            paso([&] {
+                cursor->Ejecutar(sql.ArmarUpdate(QStringLiteral("PARAMETROS"),
+                                                 QStringLiteral("PAR_FEC=") +
+                                                     m_con.FormatoSql(fecha, QStringLiteral("F"))));
+                escrito = cursor->EjecucionOk();
+            });
+        }
+        if (escrito) {
+            paso([&] { m_con.ObjIni->SetIniFecha(fecha); });
+            paso([this] { MostrarFechaPrincipal(); });
+        }
+        paso([&] {
+            cursor->Cerrar();
+            cursor.reset();
+        });
+        if (!cerrar)
+            paso([&] {
+                m_con.CrearRegistroLog(QStringLiteral("Reabre periodo: ") + nombreMes + QLatin1Char('/') +
+                                       anoTexto);
+            });
+        // Aceptar stays disabled: another operation needs the window opened again.
+        paso([this] { SetMousePointer(Puntero::Normal); });
+    });
+}
+
+void ForCie::Salir() {
+    if (SoloReportar(*m_con.ObjErr, [this] { Descargar(); })) return;
+    try {
+        Descargar();
+    } catch (const ErrorEjecucion&) {
+        // Already reported once; the window is left as it is.
+    }
+}
+
+void ForCie::MostrarFechaPrincipal() {
+    ForMain* principal = App().SiExiste<ForMain>();
+    if (!principal) return;
+    Etiqueta& etiqueta = principal->LabFec;
+    etiqueta.SetCaption(Formatear(m_con.ObjIni->IniFecha(), QStringLiteral("Long Date"), App().Locale()));
+    // The label sizes itself to its text; it stays centred as the main window lays it out.
+    etiqueta.Mover(principal->Width() / 2 - etiqueta.Width() / 2, etiqueta.Top(), etiqueta.Width(),
+                   etiqueta.Height());
+}
