@@ -34,6 +34,10 @@ QDate AFecha(const QVariant& v);
 // As AFecha; a date alone gives its midnight.
 QDateTime AFechaHora(const QVariant& v);
 
+// The classic Trim: removes blanks (spaces) at both ends and nothing else, so a stored
+// cipher text that begins or ends with a non-breaking space or a tab keeps it.
+QString QuitarBlancos(const QString& texto);
+
 // True for a number value: integers, floating point and Moneda (not texts, not booleans).
 bool EsValorNumerico(const QVariant& v);
 

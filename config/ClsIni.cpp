@@ -187,7 +187,7 @@ void ClsIni::Cargar() {
     cursor->Mover(0);
     while (!cursor->FinDatos()) {
         AplicarAppIni(ATexto(cursor->Campo(QStringLiteral("INI_NOM"))).trimmed().toUpper(),
-                      ATexto(cursor->Campo(QStringLiteral("INI_DES"))).trimmed());
+                      QuitarBlancos(ATexto(cursor->Campo(QStringLiteral("INI_DES")))));
         cursor->Mover(-1);
     }
     cursor->Cerrar();

@@ -653,3 +653,15 @@ TEST(ClsIniVersion4, CargaDesdeElServidorYLeeLaEmpresa) {
     EXPECT_EQ(ini->ParEmpresa(), "CARGA DEL SUR");
     EXPECT_TRUE(e.mensajes.cajas.isEmpty());
 }
+
+// APPINI values lose their blanks only: a version 4 cipher text may begin or end with a
+// non-breaking space, which a wider trim would cut off.
+TEST(ClsIni, LosValoresDeAppIniSoloPierdenLosBlancos) {
+    Entorno e;
+    e.SysIni(QStringLiteral("[DATASOURCE]=MSJET\r\n"));
+    e.BasePropia(FilaV3);
+    e.AppIni(3, Mas(AppIniV3, {{"OWNER", QStringLiteral("  dbo\u00a0\t  ")}}));
+    auto ini = e.Cargar();
+    ASSERT_TRUE(ini->IniOk());
+    EXPECT_EQ(ini->SysOwner(), QStringLiteral("dbo\u00a0\t"));
+}
