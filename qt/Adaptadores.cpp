@@ -584,6 +584,7 @@ protected:
     }
     int Indice() const override { return m_lista.ListIndex(); }
     void Elegido(int indice) override {
+        if (m_lista.Locked()) return; // the list puts its entry back
         Lista* l = &m_lista;
         Despachar([l, indice] { l->SetListIndex(indice); });
     }

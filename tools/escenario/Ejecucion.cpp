@@ -656,6 +656,9 @@ void Ejecucion::Seleccionar(const Linea& l) {
     QStringList entradas;
     if (c.Tipo() == TipoControl::Lista) {
         const auto& lista = static_cast<Lista&>(c);
+        if (lista.Locked())
+            Fallar(l, QStringLiteral("%1 que admita elegir").arg(c.NombreCompleto()),
+                   QStringLiteral("bloqueado"));
         for (int i = 0; i < lista.ListCount(); ++i)
             entradas << lista.List(i);
     } else if (c.Tipo() == TipoControl::ListaArchivos) {
