@@ -113,6 +113,7 @@ ForLiq::ForLiq(ModCon& con)
     ConectarViajes();
     ConectarConceptos();
     ConectarCalculo();
+    ConectarGuardar();
 
     // Every entry box selects its whole text when it receives the focus.
     for (const auto& c : Controles())
@@ -330,9 +331,8 @@ void ForLiq::Disponer() {
         b.boton->Mover(x, YBotones, AnchoBoton, AltoBoton);
         x += AnchoBoton + 8;
     }
-    // Saving, viewing, printing and deleting come with the stored settlements.
-    for (Boton* b : {&CmdGua, &CmdVer, &CmdImp, &CmdDel})
-        b->SetEnabled(false);
+    // Printing comes later.
+    CmdImp.SetEnabled(false);
 
     // Tahoma throughout; the driver's name and the balances in bold.
     for (const auto& c : Controles()) {

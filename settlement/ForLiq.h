@@ -15,8 +15,9 @@ class ListBinder;
 // the host system; "&Relación" builds the driver's trip list (TMPVIA) from the host manifests
 // of the month, priced with TARIFAS; trips may be added or removed by hand; concept lines
 // (DETLIQUIDA rows of month and year -1) add earnings and deductions; every change recomputes
-// the figures. Saving, viewing, deleting and printing are not part of the window yet: their
-// buttons are shown, disabled.
+// the figures. "&Guardar" stores the settlement (LIQUIDA, VIAJES, DETLIQUIDA rows of the
+// month) in one transaction, "&Ver" brings a stored one back into the working rows and
+// "&Eliminar" deletes it; printing is not part of the window yet ("&Imprimir" is disabled).
 //
 // The routines are public because the window's parts call each other and because tools and
 // tests drive them; each reports its own failures (retrying or report-only handler) and
@@ -194,6 +195,15 @@ public:
     // driver's stored settlement, or 0.
     void SaldoAnterior(int mes, int ano, int periodo, const QString& conductor);
 
+    // ---- Stored settlements ----------------------------------------------------------------------
+    // True when the driver has a stored settlement for the month and year (and the period, when
+    // not 0). With cargar the figures are cleared first and the stored amounts, plate and
+    // remarks are loaded into the window (the allowance and balances recomputed); with avisar
+    // the user is told when there is none. False also when the query cannot be opened or the
+    // user gave up on an error.
+    bool ConsultarLiquidacion(int mes, int periodo, int ano, const QString& conductor, bool cargar,
+                              bool avisar);
+
 private:
     // Layout and the wiring of each part's events.
     void Disponer();
@@ -202,6 +212,7 @@ private:
     void ConectarViajes();
     void ConectarConceptos();
     void ConectarCalculo();
+    void ConectarGuardar();
 
     void Activar();
     void Desactivar();
@@ -215,6 +226,19 @@ private:
     void QuitarConcepto();
     void ConceptoElegido();
     void ImporteEditado(CajaMascara& caja, Moneda& importe);
+    void Guardar();
+    void Ver();
+    void Eliminar();
+    // Before a save: manifests of the driver's trip list already stored in another settlement
+    // (another driver's, or his own of another month) are named and the user is asked whether
+    // to save all the same. True to go on (none found, or Yes).
+    bool ConfirmarViajesLiquidados(const QString& conductor);
+    // Rebuilds the driver's trip list from his stored trips of mMes/mAno, with vehicle,
+    // fulfilment and localities read again from the host. True when the copy succeeded.
+    bool CopiarViajesGuardados(const QString& conductor);
+    // The settlement's three kinds of stored rows of the month, deleted through the window
+    // cursor (inside the caller's transaction); False when a statement reports failure.
+    bool BorrarGuardada(int mes, int ano, const QString& conductor);
 
     // The window's cursor and list binder; raise ErrorEjecucion (91) once released.
     RecordCursor& Cursor();

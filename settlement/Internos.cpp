@@ -1,6 +1,7 @@
 #include "settlement/Internos.h"
 
 #include "common/ErrorEjecucion.h"
+#include "data/RecordCursor.h"
 
 #include <cmath>
 
@@ -34,6 +35,30 @@ int EnteroCorto(double valor) {
     if (!std::isfinite(redondeado) || redondeado < -32768.0 || redondeado > 32767.0)
         throw ErrorEjecucion(ErrDesbordamiento, QStringLiteral("Desbordamiento"), QStringLiteral("ForLiq"));
     return static_cast<int>(redondeado);
+}
+
+TransaccionGuardada::TransaccionGuardada(RecordCursor& cursor) : m_cursor(&cursor) {
+    cursor.Transaccion(1);
+}
+
+TransaccionGuardada::~TransaccionGuardada() {
+    Deshacer();
+}
+
+void TransaccionGuardada::Confirmar() {
+    if (!m_cursor) return;
+    m_cursor->Transaccion(2);
+    m_cursor = nullptr;
+}
+
+void TransaccionGuardada::Deshacer() noexcept {
+    if (!m_cursor) return;
+    RecordCursor* cursor = m_cursor;
+    m_cursor = nullptr;
+    try {
+        cursor->Transaccion(3);
+    } catch (...) {
+    }
 }
 
 } // namespace liq_internos
