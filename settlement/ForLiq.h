@@ -268,6 +268,9 @@ private:
     QString Figura(const Moneda& importe) const;
     // Gives the control the focus, showing first the tab page it lies on.
     void Enfocar(Control& control);
+    // Focus back to the driver box when a save or delete is left; a failure to focus is
+    // ignored, as the clerk is already looking at the error that ended the command.
+    void VolverAlConductor();
     // The retrying handler of the window's commands: the pointer back to normal before asking.
     Pasos Manejador();
     void Reloj(bool activo);

@@ -171,20 +171,21 @@ bool ForLiq::BorrarGuardada(int mes, int ano, const QString& conductor) {
     return true;
 }
 
+void ForLiq::VolverAlConductor() {
+    try {
+        Enfocar(TxtCdt);
+    } catch (const ErrorEjecucion&) {
+    }
+}
+
 void ForLiq::Guardar() {
     // Once the writing has begun, leaving through the error dialog ends as a failed statement
     // does: the transaction is rolled back (by its guard) and the focus goes to the driver.
     bool escribiendo = false;
-    const auto alConductor = [this] {
-        try {
-            Enfocar(TxtCdt);
-        } catch (const ErrorEjecucion&) {
-        }
-    };
     Pasos pasos = Manejador();
     pasos.AlSalir([&] {
         mSql.clear();
-        if (escribiendo) alConductor();
+        if (escribiendo) VolverAlConductor();
     });
     pasos.Ejecutar([&](Pasos::Paso paso) {
         ClsIni& ini = *m_con.ObjIni;
@@ -390,7 +391,7 @@ void ForLiq::Guardar() {
             viajes.Cerrar();
             conceptos.Cerrar();
             escribiendo = false;
-            alConductor();
+            VolverAlConductor();
             Reloj(false);
             return;
         }
@@ -620,16 +621,10 @@ void ForLiq::Ver() {
 
 void ForLiq::Eliminar() {
     bool borrando = false;
-    const auto alConductor = [this] {
-        try {
-            Enfocar(TxtCdt);
-        } catch (const ErrorEjecucion&) {
-        }
-    };
     Pasos pasos = Manejador();
     pasos.AlSalir([&] {
         mSql.clear();
-        if (borrando) alConductor();
+        if (borrando) VolverAlConductor();
     });
     pasos.Ejecutar([&](Pasos::Paso paso) {
         const SqlBuilder& sql = *m_con.ObjSql;
@@ -684,7 +679,7 @@ void ForLiq::Eliminar() {
         borrando = false;
         if (!borrada) {
             Reloj(false);
-            alConductor();
+            VolverAlConductor();
             return;
         }
         paso([&] {
