@@ -4,8 +4,6 @@
 //                     the engine's own speed for this work.
 // Each iteration deletes the driver's rows and builds them again. The folders are written once
 // per size, next to the working directory's temporary folder.
-#include "ProgramaLiq.h"
-
 #include "app/ModCon.h"
 #include "common/ErrorEjecucion.h"
 #include "common/Mensajes.h"
@@ -14,54 +12,113 @@
 #include "data/RecordCursor.h"
 #include "data/TableLinker.h"
 #include "settlement/ForLiq.h"
+#include "soporte/ProgramaPrueba.h"
 #include "ui/Aplicacion.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
 
-using namespace PruebaLiq;
+using namespace PruebaPrograma;
 
 namespace {
 
 const QString Conductor = QStringLiteral("79100200");
 constexpr int Ano = 2014, Mes = 3;
 
-// Nothing is drawn and no message is expected; one would be a failure of the run.
-class FrenteMinimo : public FrenteVentanas, public ServicioMensajes, public Dialogos {
+// A host month of n manifests of one driver (on 30 routes among 12 localities, most of them
+// rated, a few without a fulfilment date), with some manifests of other drivers and months
+// around.
+Datos MesGrande(const QString& conductor, int ano, int mes, int n) {
+    Datos d;
+    d.salarioMinimo = QStringLiteral("1423500");
+    d.seguro = QStringLiteral("4");
+    d.porcentaje = QStringLiteral("8.5");
+    d.fechaTrabajo = QDate(ano, mes, 1).addMonths(1).addDays(-1);
+    d.terceros = {{conductor, QStringLiteral("CONDUCTOR DE PRUEBA"), QStringLiteral("C001")},
+                  {QStringLiteral("80000002"), QStringLiteral("OTRO CONDUCTOR"), QStringLiteral("C002")}};
+    d.vehiculos = {{QStringLiteral("ABC123"), conductor},
+                   {QStringLiteral("XYZ789"), QStringLiteral("80000002")}};
+    const QStringList codigos{QStringLiteral("05001"), QStringLiteral("08001"), QStringLiteral("11001"),
+                              QStringLiteral("13001"), QStringLiteral("17001"), QStringLiteral("47001"),
+                              QStringLiteral("54001"), QStringLiteral("66001"), QStringLiteral("68001"),
+                              QStringLiteral("76001"), QStringLiteral("76109"), QStringLiteral("99999")};
+    for (int i = 0; i < codigos.size() - 1; ++i)
+        d.localidades.push_back({codigos[i], QStringLiteral("LOCALIDAD %1").arg(i + 1)});
+    // 30 routes; every fifth has no rate, and the last locality is not in the list.
+    QVector<QPair<QString, QString>> rutas;
+    for (int salto : {1, 5, 7})
+        for (int i = 0; i < codigos.size() && rutas.size() < 30; ++i)
+            rutas.push_back({codigos[i], codigos[(i + salto) % codigos.size()]});
+    for (int i = 0; i < rutas.size(); ++i)
+        if (i % 5 != 4)
+            d.tarifas.push_back({rutas[i].first, rutas[i].second,
+                                 QString::number(150000 + 12345 * i) + QStringLiteral(".5"),
+                                 QString::number(40000 + 1000 * i)});
+    const int dias = QDate(ano, mes, 1).daysInMonth();
+    int numero = 100000;
+    for (int i = 0; i < n; ++i) {
+        Manifiesto m;
+        m.conductor = conductor;
+        m.numero = ++numero;
+        m.cia = i % 3 == 0 ? QStringLiteral("02") : QStringLiteral("01");
+        m.vehiculo = QStringLiteral("ABC123");
+        m.fecha = QDate(ano, mes, 1 + i % dias);
+        m.origen = rutas[i % rutas.size()].first;
+        m.destino = rutas[i % rutas.size()].second;
+        m.documento = i % 10 == 9 ? Documento::SinCumplido : Documento::Cumplido;
+        m.cumplido = m.fecha.addDays(2);
+        d.manifiestos.push_back(m);
+    }
+    // Around it: another driver's month, and the driver's month before.
+    for (int i = 0; i < 50; ++i) {
+        Manifiesto otro;
+        otro.conductor = QStringLiteral("80000002");
+        otro.numero = ++numero;
+        otro.cia = QStringLiteral("01");
+        otro.vehiculo = QStringLiteral("XYZ789");
+        otro.fecha = QDate(ano, mes, 1 + i % dias);
+        otro.origen = rutas[i % rutas.size()].first;
+        otro.destino = rutas[i % rutas.size()].second;
+        otro.cumplido = otro.fecha;
+        d.manifiestos.push_back(otro);
+        Manifiesto antes = otro;
+        antes.conductor = conductor;
+        antes.numero = ++numero;
+        antes.fecha = QDate(ano, mes, 1).addDays(-1 - i % 20);
+        antes.cumplido = antes.fecha;
+        d.manifiestos.push_back(antes);
+    }
+    return d;
+}
+
+// No message is expected; one would be a failure of the run.
+class SinMensajes : public ServicioMensajes {
 public:
-    void VentanaCreada(Ventana&) override {}
-    void VentanaDestruida(Ventana&) override {}
-    void Mostrar(Ventana&, bool) override {}
-    void Ocultar(Ventana&) override {}
-    void Traer(Ventana&) override {}
-    void ProcesarEventos() override {}
-    void PunteroCambiado(Puntero) override {}
     int Mostrar(const QString& texto, int, const QString& titulo) override {
         std::fprintf(stderr, "mensaje inesperado: %s: %s\n", qPrintable(titulo), qPrintable(texto));
         std::abort();
     }
-    std::optional<QString> AbrirArchivo(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool ConfigurarImpresora(const QString&) override { return false; }
 };
 
 struct Mes_ {
-    QTemporaryDir tmp{QDir::currentPath() + QStringLiteral("/bench_relacion.XXXXXX")};
-    std::unique_ptr<Programa> programa;
-    FrenteMinimo frente;
+    std::unique_ptr<CarpetaPrograma> programa;
+    FrenteMudo frente;
+    SinMensajes mensajes;
+    DialogosMudos dialogos;
     RelojFijo reloj{QDateTime(QDate(Ano, Mes + 1, 2), QTime(9, 0))};
-    Aplicacion app{frente, frente, frente, QLocale(QLocale::Spanish, QLocale::Colombia)};
+    Aplicacion app{frente, mensajes, dialogos, QLocale(QLocale::Spanish, QLocale::Colombia)};
     std::unique_ptr<ModCon> con;
     ForLiq* liq = nullptr;
     QString insertSelect;
 
     explicit Mes_(int n) {
-        programa = std::make_unique<Programa>(tmp.path(), MesGrande(Conductor, Ano, Mes, n));
+        programa =
+            std::make_unique<CarpetaPrograma>(MesGrande(Conductor, Ano, Mes, n),
+                                              QDir::currentPath() + QStringLiteral("/bench_relacion.XXXXXX"));
         con = std::make_unique<ModCon>(app, reloj, programa->Dir());
         app.RegistrarVentana<ForLiq>(QStringLiteral("ForLiq"),
                                      [this] { return std::make_unique<ForLiq>(*con); });
@@ -139,8 +196,8 @@ struct Mes_ {
     }
 
     long Cuenta() const {
-        return Programa::Leer(programa->CnnPropia(),
-                              QStringLiteral("SELECT COUNT(*) FROM TMPVIA WHERE TMP_CON='%1'").arg(Conductor))
+        return Leer(programa->CnnPropia(),
+                    QStringLiteral("SELECT COUNT(*) FROM TMPVIA WHERE TMP_CON='%1'").arg(Conductor))
             .toLongLong();
     }
 };

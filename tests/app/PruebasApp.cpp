@@ -1,6 +1,6 @@
 // The run's context and the start-up windows, driven through the neutral window layer with a
 // scripted front end, on a real program folder: SYSINI.INI, the own SQLite database with every
-// table, and a version 3 host folder (DBINI.MDB, the company's LICENCIA row).
+// table and one user, and a version 3 host folder (DBINI.MDB, the company's LICENCIA row).
 #include "app/ForMain.h"
 #include "app/ForPmt.h"
 #include "app/ForPwd.h"
@@ -8,33 +8,25 @@
 #include "app/Registro.h"
 #include "app/Ventanas.h"
 #include "common/ErrorEjecucion.h"
-#include "common/FormatoSql.h"
 #include "common/Valores.h"
-#include "data/Esquema.h"
-#include "data/Motores.h"
-#include "data/RecordCursor.h"
+#include "soporte/ProgramaPrueba.h"
 #include "soporte/Soporte.h"
 #include "ui/Aplicacion.h"
 #include "ui/Teclas.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <sodium.h>
 
 namespace {
 
 // A front end without a screen: a modal window runs the script given for its name, which acts
 // on the window as a person would and must close it (or end the program).
-class FrentePrueba : public FrenteVentanas {
+class FrentePrueba : public PruebaPrograma::FrenteMudo {
 public:
     std::map<QString, std::function<void(Ventana&)>> guiones;
     QStringList mostradas;
 
-    void VentanaCreada(Ventana&) override {}
-    void VentanaDestruida(Ventana&) override {}
     void Mostrar(Ventana& v, bool modal) override {
         mostradas << v.Nombre();
         if (!modal) return;
@@ -48,17 +40,11 @@ public:
             v.Descargar();
         }
     }
-    void Ocultar(Ventana&) override {}
-    void Traer(Ventana&) override {}
-    void ProcesarEventos() override {}
-    void PunteroCambiado(Puntero) override {}
 };
 
-class DialogosPrueba : public Dialogos {
+// The printer set-up is accepted, and its title kept.
+class DialogosPrueba : public PruebaPrograma::DialogosMudos {
 public:
-    std::optional<QString> AbrirArchivo(const QString&, const QString&, const QString&) override {
-        return {};
-    }
     bool ConfigurarImpresora(const QString& titulo) override {
         impresora << titulo;
         return true;
@@ -66,33 +52,7 @@ public:
     QStringList impresora;
 };
 
-void Ejecutar(const QString& cnn, const QStringList& sentencias) {
-    RecordCursor cursor;
-    cursor.AbrirConexion(cnn);
-    for (const QString& s : sentencias)
-        cursor.Ejecutar(s);
-    cursor.Cerrar();
-}
-
-QVariant Leer(const QString& cnn, const QString& sql, const QString& campo) {
-    RecordCursor cursor;
-    cursor.AbrirConsulta(sql, cnn);
-    if (cursor.NumRegistros() < 1) return {};
-    cursor.Mover(0);
-    return cursor.Campo(campo, false);
-}
-
-// The stored form of a password, with the cheapest limits so the tests stay quick.
-QString Hash(const QString& clave) {
-    if (sodium_init() < 0) throw std::runtime_error("sodium");
-    const QByteArray bytes = clave.toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                              crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw std::runtime_error("hash");
-    return QString::fromLatin1(hash);
-}
+using PruebaPrograma::Leer;
 
 void Escribir(Ventana& v, CajaTexto& caja, const QString& texto) {
     caja.SetFocus();
@@ -101,13 +61,20 @@ void Escribir(Ventana& v, CajaTexto& caja, const QString& texto) {
         v.Teclear(&caja, c.unicode());
 }
 
-// A program folder with its own database and a version 3 host; with or without the
+// The start-up's program folder, whose company name has blanks around it; with or without the
 // parameters row.
+PruebaPrograma::Datos DatosPrograma(bool conParametros) {
+    PruebaPrograma::Datos d = PruebaPrograma::DatosArranque();
+    d.parametros = conParametros;
+    d.empresa = QStringLiteral("  Transportes del Sur S.A.  ");
+    return d;
+}
+
 struct Programa {
-    QTemporaryDir tmp;
-    QString prog = tmp.path() + QStringLiteral("/prog/");
-    QString host = tmp.path() + QStringLiteral("/host/");
-    QString cnn = CadenaEscritorio(prog + QStringLiteral("DBLIQ.mdb"));
+    PruebaPrograma::CarpetaPrograma carpeta;
+    QString prog = carpeta.Dir();
+    QString host = carpeta.DirHost();
+    QString cnn = carpeta.CnnPropia();
 
     MensajesDePrueba mensajes;
     FrentePrueba frente;
@@ -116,45 +83,9 @@ struct Programa {
     Aplicacion app{frente, mensajes, dialogos, QLocale(QLocale::Spanish, QLocale::Colombia)};
     ModCon con{app, reloj, prog};
 
-    explicit Programa(bool conParametros = true) {
-        QDir().mkpath(prog);
-        QDir().mkpath(host + QStringLiteral("DATOS"));
+    explicit Programa(bool conParametros = true) : carpeta(DatosPrograma(conParametros)) {
         app.SetCarpeta(prog);
         RegistrarVentanas(app, con);
-        EscribirArchivo(prog + QStringLiteral("SYSINI.INI"), QStringLiteral("[DATASOURCE]=MSJET\r\n"));
-
-        CrearBaseDatos(cnn);
-        {
-            RecordCursor cursor;
-            cursor.AbrirConexion(cnn);
-            CrearTablasLiquidacion(cursor);
-            cursor.Cerrar();
-        }
-        QStringList filas{
-            QStringLiteral("INSERT INTO USUARIOS (USU_ID,USU_NOM,USU_PWD) VALUES ('ADMIN','Administrador',") +
-            FormatoSql(Hash(QStringLiteral("Clave1")), QStringLiteral("T")) + QStringLiteral(")")};
-        if (conParametros)
-            filas << QStringLiteral(
-                         "INSERT INTO PARAMETROS (PAR_DIR,PAR_SML,PAR_SEG,PAR_FEC,PAR_POR,PAR_SIM,PAR_VER) "
-                         "VALUES (%1,1500000,4,'2014-03-31',10,',',3)")
-                         .arg(FormatoSql(host, QStringLiteral("T")));
-        Ejecutar(cnn, filas);
-
-        const QString dbini = CadenaEscritorio(host + QStringLiteral("DBINI.MDB"));
-        CrearBaseDatos(dbini);
-        Ejecutar(dbini,
-                 {QStringLiteral(
-                      "CREATE TABLE APPINI (INI_ID INTEGER, INI_NOM VARCHAR(50), INI_DES VARCHAR(255))"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (1,'MOTOR','MSJET')"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (2,'DATOS','APP\\DATOS')"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (3,'ACC','ACCESO')"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (4,'PAR','PARAMET')"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (5,'MOV','MOVIM')")});
-        const QString acceso = CadenaEscritorio(host + QStringLiteral("DATOS/ACCESO.mdb"));
-        CrearBaseDatos(acceso);
-        Ejecutar(acceso, {QStringLiteral("CREATE TABLE LICENCIA (LIC_NIT VARCHAR(20), LIC_NOM VARCHAR(80))"),
-                          QStringLiteral(
-                              "INSERT INTO LICENCIA VALUES ('900123456-1','  Transportes del Sur S.A.  ')")});
     }
 
     // The login script: each attempt types an identifier and a password and presses Aceptar.

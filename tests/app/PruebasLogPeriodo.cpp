@@ -5,6 +5,7 @@
 #include "data/Esquema.h"
 #include "data/Motores.h"
 #include "data/RecordCursor.h"
+#include "soporte/ProgramaPrueba.h"
 #include "soporte/Soporte.h"
 #include "soporte/SoportePg.h"
 #include "ui/Aplicacion.h"
@@ -15,33 +16,14 @@
 
 namespace {
 
-class FrenteMudo : public FrenteVentanas {
-public:
-    void VentanaCreada(Ventana&) override {}
-    void VentanaDestruida(Ventana&) override {}
-    void Mostrar(Ventana&, bool) override {}
-    void Ocultar(Ventana&) override {}
-    void Traer(Ventana&) override {}
-    void ProcesarEventos() override {}
-    void PunteroCambiado(Puntero) override {}
-};
-
-class DialogosMudos : public Dialogos {
-public:
-    std::optional<QString> AbrirArchivo(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool ConfigurarImpresora(const QString&) override { return false; }
-};
-
 // A context whose own database has every table, on the desktop engine or on the test server.
 // The locale is Spanish, whose own AM/PM texts the audit line must not use.
 struct Contexto {
     QTemporaryDir tmp;
     std::unique_ptr<BasePgTemporal> pg;
     MensajesDePrueba mensajes;
-    FrenteMudo frente;
-    DialogosMudos dialogos;
+    PruebaPrograma::FrenteMudo frente;
+    PruebaPrograma::DialogosMudos dialogos;
     RelojFijo reloj{QDateTime(QDate(2014, 3, 15), QTime(17, 17, 42))};
     Aplicacion app{frente, mensajes, dialogos, QLocale(QLocale::Spanish, QLocale::Colombia)};
     ModCon con{app, reloj, tmp.path() + QStringLiteral("/")};

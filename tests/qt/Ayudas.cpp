@@ -63,8 +63,3 @@ void ReanudarBucles() {
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }
-
-QString Escritorio(const QString& ruta) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + ruta +
-           QStringLiteral(";Persist Security Info=False");
-}

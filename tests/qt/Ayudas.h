@@ -47,6 +47,3 @@ template <class T> T* ControlQt(const QString& ventana, const QString& control) 
 // After the run ended the thread's event loops stay told to quit; a new run in the same
 // process needs them to start again.
 void ReanudarBucles();
-
-// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<ruta>;Persist Security Info=False"
-QString Escritorio(const QString& ruta);

@@ -3,102 +3,34 @@
 #include "app/ForPwd.h"
 #include "app/ModCon.h"
 #include "app/Ventanas.h"
-#include "common/FormatoSql.h"
 #include "common/Reloj.h"
-#include "data/Esquema.h"
-#include "data/Motores.h"
-#include "data/RecordCursor.h"
 #include "qt/FrenteQt.h"
+#include "soporte/ProgramaPrueba.h"
 #include "tests/qt/Ayudas.h"
 #include "ui/Aplicacion.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 namespace {
 
-void Ejecutar(const QString& cnn, const QStringList& sentencias) {
-    RecordCursor cursor;
-    cursor.AbrirConexion(cnn);
-    for (const QString& s : sentencias)
-        cursor.Ejecutar(s);
-    cursor.Cerrar();
-}
-
-// The stored form of a password, with the cheapest limits so the tests stay quick.
-QString Hash(const QString& clave) {
-    if (sodium_init() < 0) throw std::runtime_error("sodium");
-    const QByteArray bytes = clave.toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                              crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw std::runtime_error("hash");
-    return QString::fromLatin1(hash);
-}
-
-// A program folder (SYSINI.INI, its own database with a parameters row and one user) beside a
-// version 3 host (DBINI.MDB with APPINI, the company's LICENCIA row), run by the Qt front end.
+// The start-up's program folder (SYSINI.INI, its own database with a parameters row and one
+// user, a version 3 host), run by the Qt front end.
 struct Programa {
-    QTemporaryDir tmp;
-    QString prog = tmp.path() + QStringLiteral("/prog/");
-    QString host = tmp.path() + QStringLiteral("/host/");
-
+    PruebaPrograma::CarpetaPrograma carpeta{PruebaPrograma::DatosArranque()};
     FrenteQt frente;
     RelojFijo reloj{QDateTime(QDate(2014, 3, 15), QTime(9, 30))};
     Aplicacion app{frente, frente, frente, QLocale(QLocale::Spanish, QLocale::Colombia)};
-    ModCon con{app, reloj, prog};
+    ModCon con{app, reloj, carpeta.Dir()};
 
     Programa() {
-        QDir().mkpath(prog);
-        QDir().mkpath(host + QStringLiteral("DATOS"));
         frente.SetAplicacion(&app);
-        app.SetCarpeta(prog);
+        app.SetCarpeta(carpeta.Dir());
         RegistrarVentanas(app, con);
-        QFile ini(prog + QStringLiteral("SYSINI.INI"));
-        if (ini.open(QIODevice::WriteOnly)) ini.write("[DATASOURCE]=MSJET\r\n");
-        ini.close();
-
-        const QString cnn = Escritorio(prog + QStringLiteral("DBLIQ.mdb"));
-        CrearBaseDatos(cnn);
-        {
-            RecordCursor cursor;
-            cursor.AbrirConexion(cnn);
-            CrearTablasLiquidacion(cursor);
-            cursor.Cerrar();
-        }
-        Ejecutar(cnn,
-                 {QStringLiteral(
-                      "INSERT INTO USUARIOS (USU_ID,USU_NOM,USU_PWD) VALUES ('ADMIN','Administrador',") +
-                      FormatoSql(Hash(QStringLiteral("Clave1")), QStringLiteral("T")) + QStringLiteral(")"),
-                  QStringLiteral(
-                      "INSERT INTO PARAMETROS (PAR_DIR,PAR_SML,PAR_SEG,PAR_FEC,PAR_POR,PAR_SIM,PAR_VER) "
-                      "VALUES (%1,1500000,4,'2014-03-31',10,',',3)")
-                      .arg(FormatoSql(host, QStringLiteral("T")))});
-
-        const QString dbini = Escritorio(host + QStringLiteral("DBINI.MDB"));
-        CrearBaseDatos(dbini);
-        Ejecutar(dbini,
-                 {QStringLiteral(
-                      "CREATE TABLE APPINI (INI_ID INTEGER, INI_NOM VARCHAR(50), INI_DES VARCHAR(255))"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (1,'MOTOR','MSJET')"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (2,'DATOS','APP\\DATOS')"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (3,'ACC','ACCESO')"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (4,'PAR','PARAMET')"),
-                  QStringLiteral("INSERT INTO APPINI VALUES (5,'MOV','MOVIM')")});
-        const QString acceso = Escritorio(host + QStringLiteral("DATOS/ACCESO.mdb"));
-        CrearBaseDatos(acceso);
-        Ejecutar(acceso,
-                 {QStringLiteral("CREATE TABLE LICENCIA (LIC_NIT VARCHAR(20), LIC_NOM VARCHAR(80))"),
-                  QStringLiteral("INSERT INTO LICENCIA VALUES ('900123456-1','Transportes del Sur S.A.')")});
     }
     ~Programa() {
         if (frente.Terminado()) ReanudarBucles();

@@ -1,41 +1,18 @@
 // The settlement window on program folders written for the purpose, where the host's data can
 // hold what a demonstration host never does: returned and undocumented manifests, routes
 // without a rate, unknown localities, a failing write, a version 4 host on the test server.
-#include "ProgramaLiq.h"
+#include "SesionLiq.h"
 
-#include "app/ModCon.h"
 #include "common/Valores.h"
 #include "data/RecordCursor.h"
-#include "settlement/ForLiq.h"
+#include "soporte/ProgramaPrueba.h"
 #include "soporte/SoportePg.h"
-#include "ui/Aplicacion.h"
-#include "ui/Teclas.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace PruebaLiq;
+using namespace PruebaPrograma;
 
 namespace {
-
-class FrentePrueba : public FrenteVentanas {
-public:
-    void VentanaCreada(Ventana&) override {}
-    void VentanaDestruida(Ventana&) override {}
-    void Mostrar(Ventana&, bool) override {}
-    void Ocultar(Ventana&) override {}
-    void Traer(Ventana&) override {}
-    void ProcesarEventos() override {}
-    void PunteroCambiado(Puntero) override {}
-};
-
-class SinDialogos : public Dialogos {
-public:
-    std::optional<QString> AbrirArchivo(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool ConfigurarImpresora(const QString&) override { return false; }
-};
 
 // The host of the tests: one driver with a March 2014 of every kind of manifest, and a few that
 // must stay out of his list.
@@ -89,42 +66,6 @@ const QStringList FilasMarzo = {
     "1001|02|ABC123|2014-03-10||05001|11001|MEDELLÍN|BOGOTÁ|800000|150000",
 };
 
-// One run of the program on a folder: the context loaded, the settlement window open.
-struct Sesion {
-    MensajesDePrueba mensajes;
-    FrentePrueba frente;
-    SinDialogos dialogos;
-    RelojFijo reloj{QDateTime(QDate(2014, 4, 2), QTime(9, 0))};
-    Aplicacion app{frente, mensajes, dialogos, QLocale(QLocale::Spanish, QLocale::Colombia)};
-    ModCon con;
-    ForLiq* liq = nullptr;
-
-    explicit Sesion(const QString& dir) : con(app, reloj, dir) {
-        app.SetCarpeta(dir);
-        app.RegistrarVentana<ForLiq>(QStringLiteral("ForLiq"),
-                                     [this] { return std::make_unique<ForLiq>(con); });
-        con.CrearObjetos();
-        con.ObjIni->Iniciar();
-        if (!con.ObjIni->IniOk()) throw std::runtime_error("la configuración no cargó");
-        liq = static_cast<ForLiq*>(app.FormularioPorNombre(QStringLiteral("ForLiq")));
-        liq->Show(false);
-    }
-
-    void Escribir(CajaTexto& caja, const QString& texto) {
-        caja.SetFocus();
-        caja.SetText(QString());
-        for (const QChar c : texto)
-            liq->Teclear(&caja, c.unicode());
-    }
-    // The driver by his code and Enter, then the month and "&Relación".
-    void Relacion(const QString& codigo, int mes, const QString& ano) {
-        Escribir(liq->TxtCdt, codigo + QLatin1Char('\r'));
-        liq->CboMes.SetListIndex(mes - 1);
-        Escribir(liq->TxtAno, ano);
-        liq->CmdRel.Pulsar();
-    }
-};
-
 QStringList FilasTrabajo(const QString& cnn, const QString& conductor) {
     RecordCursor cursor;
     cursor.AbrirConsulta(
@@ -164,13 +105,12 @@ QStringList Titulos(const MensajesDePrueba& m) {
 } // namespace
 
 TEST(ForLiq, RelacionArmaLaListaDelMesConTarifasYNombres) {
-    QTemporaryDir tmp;
-    Programa programa(tmp.path(), DatosMarzo());
+    CarpetaPrograma programa(DatosMarzo());
     // A debt carried from February lowers both balances.
-    Programa::Ejecutar(programa.CnnPropia(),
-                       {QStringLiteral("INSERT INTO LIQUIDA (LIQ_MES,LIQ_PER,LIQ_ANO,LIQ_CON,LIQ_SAN) "
-                                       "VALUES (2,0,2014,'79100200',-12345.67)")});
-    Sesion s(programa.Dir());
+    Ejecutar(programa.CnnPropia(),
+             {QStringLiteral("INSERT INTO LIQUIDA (LIQ_MES,LIQ_PER,LIQ_ANO,LIQ_CON,LIQ_SAN) "
+                             "VALUES (2,0,2014,'79100200',-12345.67)")});
+    SesionLiq s(programa.Dir());
     ForLiq& w = *s.liq;
     EXPECT_EQ(w.CboMes.Text(), QStringLiteral("Marzo"));
     EXPECT_EQ(w.TxtAno.Text(), QStringLiteral("2014"));
@@ -201,14 +141,13 @@ TEST(ForLiq, RelacionArmaLaListaDelMesConTarifasYNombres) {
 }
 
 TEST(ForLiq, EneroVacioCuentaComoCargadoYTraeElSaldoDeDiciembre) {
-    QTemporaryDir tmp;
-    Programa programa(tmp.path(), DatosMarzo());
-    Programa::Ejecutar(programa.CnnPropia(),
-                       {QStringLiteral("INSERT INTO LIQUIDA (LIQ_MES,LIQ_PER,LIQ_ANO,LIQ_CON,LIQ_SAN) "
-                                       "VALUES (12,0,2013,'79100200',-500)"),
-                        QStringLiteral("INSERT INTO LIQUIDA (LIQ_MES,LIQ_PER,LIQ_ANO,LIQ_CON,LIQ_SAN) "
-                                       "VALUES (1,0,2014,'79100200',-999)")});
-    Sesion s(programa.Dir());
+    CarpetaPrograma programa(DatosMarzo());
+    Ejecutar(programa.CnnPropia(),
+             {QStringLiteral("INSERT INTO LIQUIDA (LIQ_MES,LIQ_PER,LIQ_ANO,LIQ_CON,LIQ_SAN) "
+                             "VALUES (12,0,2013,'79100200',-500)"),
+              QStringLiteral("INSERT INTO LIQUIDA (LIQ_MES,LIQ_PER,LIQ_ANO,LIQ_CON,LIQ_SAN) "
+                             "VALUES (1,0,2014,'79100200',-999)")});
+    SesionLiq s(programa.Dir());
     ForLiq& w = *s.liq;
     s.Relacion(QStringLiteral("79100200"), 1, QStringLiteral("2014"));
     EXPECT_TRUE(s.mensajes.cajas.isEmpty());
@@ -221,7 +160,6 @@ TEST(ForLiq, EneroVacioCuentaComoCargadoYTraeElSaldoDeDiciembre) {
 }
 
 TEST(ForLiq, UnaCargaQueFallaNoDejaNada) {
-    QTemporaryDir tmp;
     // A long month: the rows are written in several statements.
     Datos datos = DatosMarzo();
     for (int i = 0; i < 250; ++i) {
@@ -230,13 +168,12 @@ TEST(ForLiq, UnaCargaQueFallaNoDejaNada) {
         m.cia = QStringLiteral("03");
         datos.manifiestos.push_back(m);
     }
-    Programa programa(tmp.path(), datos);
+    CarpetaPrograma programa(datos);
     // The last row of the list cannot be written.
-    Programa::Ejecutar(
-        programa.CnnPropia(),
-        {QStringLiteral("CREATE TRIGGER sin_2249 BEFORE INSERT ON TMPVIA WHEN NEW.TMP_PLA=2249 "
-                        "BEGIN SELECT RAISE(ABORT,'fila rechazada'); END")});
-    Sesion s(programa.Dir());
+    Ejecutar(programa.CnnPropia(),
+             {QStringLiteral("CREATE TRIGGER sin_2249 BEFORE INSERT ON TMPVIA WHEN NEW.TMP_PLA=2249 "
+                             "BEGIN SELECT RAISE(ABORT,'fila rechazada'); END")});
+    SesionLiq s(programa.Dir());
     ForLiq& w = *s.liq;
     s.mensajes.Responder(Msg::RespCancelar);
     s.Relacion(QStringLiteral("C01"), 3, QStringLiteral("2014"));
@@ -250,7 +187,7 @@ TEST(ForLiq, UnaCargaQueFallaNoDejaNada) {
     EXPECT_EQ(w.LabTot.Caption(), QStringLiteral("0.00"));
 
     // Once the cause is gone the same month loads whole.
-    Programa::Ejecutar(programa.CnnPropia(), {QStringLiteral("DROP TRIGGER sin_2249")});
+    Ejecutar(programa.CnnPropia(), {QStringLiteral("DROP TRIGGER sin_2249")});
     w.CmdRel.Pulsar();
     EXPECT_EQ(Unir(FilasTrabajo(programa.CnnPropia(), QStringLiteral("79100200")).mid(0, 4)),
               Unir(FilasMarzo));
@@ -262,10 +199,10 @@ TEST(ForLiq, Version4LeeManifiestosNoAnuladosYLocalidades) {
     const ServidorPrueba pg = ServidorPrueba::Leer();
     BasePgTemporal propia;
     BasePgTemporal host;
-    QTemporaryDir tmp;
-    Programa programa(tmp.path(), DatosMarzo(),
-                      Servidor{pg.servidor, pg.usuario, pg.clave, propia.Nombre(), host.Nombre()});
-    Sesion s(programa.Dir());
+    Datos datos = DatosMarzo();
+    datos.servidor = Servidor{pg.servidor, pg.usuario, pg.clave, propia.Nombre(), host.Nombre()};
+    CarpetaPrograma programa(datos);
+    SesionLiq s(programa.Dir());
     ForLiq& w = *s.liq;
     EXPECT_EQ(w.TxtCdt.MaxLength(), 16);
     s.Relacion(QStringLiteral("C01"), 3, QStringLiteral("2014"));

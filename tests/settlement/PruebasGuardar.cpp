@@ -1,39 +1,17 @@
 // Saving, viewing and deleting a settlement: the questions and refusals a person sees, each
 // with its buttons, icon and default button (the scenarios check texts and stored rows; a
 // script cannot see a box's style).
-#include "ProgramaLiq.h"
+#include "SesionLiq.h"
 
-#include "app/ModCon.h"
 #include "common/Mensajes.h"
-#include "settlement/ForLiq.h"
-#include "soporte/Soporte.h"
-#include "ui/Aplicacion.h"
+#include "soporte/ProgramaPrueba.h"
 
-#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
-using namespace PruebaLiq;
+using namespace PruebaPrograma;
 
 namespace {
-
-class FrenteMudo : public FrenteVentanas {
-public:
-    void VentanaCreada(Ventana&) override {}
-    void VentanaDestruida(Ventana&) override {}
-    void Mostrar(Ventana&, bool) override {}
-    void Ocultar(Ventana&) override {}
-    void Traer(Ventana&) override {}
-    void ProcesarEventos() override {}
-    void PunteroCambiado(Puntero) override {}
-};
-
-class SinDialogos : public Dialogos {
-public:
-    std::optional<QString> AbrirArchivo(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool ConfigurarImpresora(const QString&) override { return false; }
-};
 
 // One driver with two manifests in March 2014 on a rated route.
 Datos DosViajes() {
@@ -60,41 +38,21 @@ Datos DosViajes() {
     return d;
 }
 
-struct Sesion {
-    MensajesDePrueba mensajes;
-    FrenteMudo frente;
-    SinDialogos dialogos;
-    RelojFijo reloj{QDateTime(QDate(2014, 4, 2), QTime(9, 0))};
-    Aplicacion app{frente, mensajes, dialogos, QLocale(QLocale::Spanish, QLocale::Colombia)};
-    ModCon con;
-    ForLiq* liq = nullptr;
-
-    explicit Sesion(const QString& dir) : con(app, reloj, dir) {
-        app.SetCarpeta(dir);
-        app.RegistrarVentana<ForLiq>(QStringLiteral("ForLiq"),
-                                     [this] { return std::make_unique<ForLiq>(con); });
-        con.CrearObjetos();
-        con.ObjIni->Iniciar();
-        if (!con.ObjIni->IniOk()) throw std::runtime_error("la configuración no cargó");
-        con.UsuarioActual = QStringLiteral("PRUEBA");
-        liq = static_cast<ForLiq*>(app.FormularioPorNombre(QStringLiteral("ForLiq")));
-        liq->Show(false);
-    }
-    void Relacion() {
-        liq->TxtCdt.SetFocus();
-        liq->TxtCdt.SetText(QStringLiteral("C01"));
-        liq->Teclear(&liq->TxtCdt, '\r');
-        liq->CboMes.SetListIndex(2);
-        liq->CmdRel.Pulsar();
-    }
-};
+// The driver by his code, March, and "&Relación".
+void Relacion(SesionLiq& s) {
+    ForLiq& w = *s.liq;
+    w.TxtCdt.SetFocus();
+    w.TxtCdt.SetText(QStringLiteral("C01"));
+    w.Teclear(&w.TxtCdt, '\r');
+    w.CboMes.SetListIndex(2);
+    w.CmdRel.Pulsar();
+}
 
 } // namespace
 
 TEST(GuardarLiquidacion, PreguntasYAvisosConSusBotonesIconoYBotonPorDefecto) {
-    QTemporaryDir tmp;
-    Programa programa(tmp.path(), DosViajes());
-    Sesion s(programa.Dir());
+    CarpetaPrograma programa(DosViajes());
+    SesionLiq s(programa.Dir(), QStringLiteral("PRUEBA"));
     ForLiq& w = *s.liq;
     const int pregunta = Msg::SiNoCancelar + Msg::Pregunta + Msg::Boton2;
     const int advertencia = Msg::SiNoCancelar + Msg::Exclamacion + Msg::Boton2;
@@ -115,18 +73,18 @@ TEST(GuardarLiquidacion, PreguntasYAvisosConSusBotonesIconoYBotonPorDefecto) {
          {{QStringLiteral("Relación de Viajes incorrecta"), Msg::Exclamacion}}},
         {"crear, sin imprimir",
          [&] {
-             s.Relacion();
+             Relacion(s);
              w.CmdGua.Pulsar();
          },
          {Msg::RespSi, Msg::RespNo},
          {{QStringLiteral("Crea Liquidación"), pregunta}, {QStringLiteral("Imprimir"), pregunta}}},
         {"un manifiesto en otra liquidación, y modificar",
          [&] {
-             Programa::Ejecutar(programa.CnnPropia(),
-                                {QStringLiteral("INSERT INTO VIAJES (VIA_MES,VIA_PER,VIA_ANO,VIA_CON,VIA_NUM,"
-                                                "VIA_CIA,VIA_FEC,VIA_ANT,VIA_VAL,VIA_TIP) VALUES (2,0,2014,"
-                                                "'79100300',1002,'01','2014-02-03',0,1,'PLT')")});
-             s.Relacion();
+             Ejecutar(programa.CnnPropia(),
+                      {QStringLiteral("INSERT INTO VIAJES (VIA_MES,VIA_PER,VIA_ANO,VIA_CON,VIA_NUM,"
+                                      "VIA_CIA,VIA_FEC,VIA_ANT,VIA_VAL,VIA_TIP) VALUES (2,0,2014,"
+                                      "'79100300',1002,'01','2014-02-03',0,1,'PLT')")});
+             Relacion(s);
              w.CmdGua.Pulsar();
          },
          {Msg::RespSi, Msg::RespSi, Msg::RespNo},
@@ -140,8 +98,8 @@ TEST(GuardarLiquidacion, PreguntasYAvisosConSusBotonesIconoYBotonPorDefecto) {
          {{QStringLiteral("No hay Liquidaciones"), Msg::Exclamacion}}},
         {"subtotal en cero",
          [&] {
-             s.Relacion();
-             Programa::Ejecutar(programa.CnnPropia(), {QStringLiteral("DELETE FROM TMPVIA")});
+             Relacion(s);
+             Ejecutar(programa.CnnPropia(), {QStringLiteral("DELETE FROM TMPVIA")});
              w.MeBas.SetText(QStringLiteral("0"));
              w.mSalario = Moneda();
              w.CmdGua.Pulsar();
@@ -164,10 +122,8 @@ TEST(GuardarLiquidacion, PreguntasYAvisosConSusBotonesIconoYBotonPorDefecto) {
             << p.que;
     }
     // What the questions decided: stored once, replaced, deleted.
-    EXPECT_EQ(Programa::Leer(programa.CnnPropia(), QStringLiteral("SELECT COUNT(*) FROM LIQUIDA")).toInt(),
-              0);
-    EXPECT_EQ(Programa::Leer(programa.CnnPropia(),
-                             QStringLiteral("SELECT COUNT(*) FROM LOG WHERE LOG_USU='PRUEBA'"))
-                  .toInt(),
-              3);
+    EXPECT_EQ(Leer(programa.CnnPropia(), QStringLiteral("SELECT COUNT(*) FROM LIQUIDA")).toInt(), 0);
+    EXPECT_EQ(
+        Leer(programa.CnnPropia(), QStringLiteral("SELECT COUNT(*) FROM LOG WHERE LOG_USU='PRUEBA'")).toInt(),
+        3);
 }
