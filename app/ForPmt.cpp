@@ -43,12 +43,7 @@ ForPmt::ForPmt(ModCon& con)
       Command1(Agregar<Boton>(QStringLiteral("Command1"))),
       Command2(Agregar<Boton>(QStringLiteral("Command2"))), m_con(con) {
     SetCaption(QStringLiteral("Parámetros"));
-    SetBorderStyle(Borde::FijoSimple);
-    SetControlBox(false);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetStartUpPosition(PosicionInicial::CentroPropietario);
-    SetTamano(Ancho, Alto);
+    EstiloDeTrabajo(Ancho, Alto);
 
     const auto fila = [](Etiqueta& etiqueta, const QString& texto, Control& caja, int n, int ancho) {
         etiqueta.SetCaption(texto);

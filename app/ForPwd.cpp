@@ -41,12 +41,7 @@ ForPwd::ForPwd(ModCon& con)
       Command1(Agregar<Boton>(QStringLiteral("Command1"))),
       Command2(Agregar<Boton>(QStringLiteral("Command2"))), m_con(con) {
     SetCaption(QStringLiteral("Inicio de Sección"));
-    SetBorderStyle(Borde::FijoSimple);
-    SetControlBox(false);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetStartUpPosition(PosicionInicial::CentroPropietario);
-    SetTamano(Ancho, Alto);
+    EstiloDeTrabajo(Ancho, Alto);
 
     Label1.SetCaption(QStringLiteral("Usuario:"));
     Label1.Mover(Margen, Margen + 3 + 8, AnchoEtiqueta, 17);

@@ -65,12 +65,7 @@ ForCie::ForCie(ModCon& con)
       CmdAce(Agregar<Boton>(QStringLiteral("CmdAce"))), CmdSal(Agregar<Boton>(QStringLiteral("CmdSal"))),
       m_con(con) {
     SetCaption(QStringLiteral("Cierre / Reapertura de Período"));
-    SetBorderStyle(Borde::FijoSimple);
-    SetControlBox(false);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetStartUpPosition(PosicionInicial::CentroPropietario);
-    SetTamano(Ancho, Alto);
+    EstiloDeTrabajo(Ancho, Alto);
 
     LbMes.SetCaption(QStringLiteral("Mes:"));
     LbMes.Mover(Margen, YMes + 3, AnchoEtiqueta, 17);

@@ -87,12 +87,7 @@ ForLiq::ForLiq(ModCon& con)
       FmeBus(Agregar<Marco>(QStringLiteral("FmeBus"))), DcBus(Agregar<ComboDatos>(QStringLiteral("DcBus"))),
       m_con(con) {
     SetCaption(Version::Producto + QStringLiteral(" Liquidación"));
-    SetBorderStyle(Borde::FijoSimple);
-    SetControlBox(false);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetStartUpPosition(PosicionInicial::CentroPropietario);
-    SetTamano(AnchoVentana, AltoVentana);
+    EstiloDeTrabajo(AnchoVentana, AltoVentana);
     Disponer();
 
     // No trip list is loaded yet; the amounts start at zero.

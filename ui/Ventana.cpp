@@ -108,6 +108,15 @@ Ventana::Ventana(Aplicacion& app, QString nombre)
 
 Ventana::~Ventana() = default;
 
+void Ventana::EstiloDeTrabajo(int ancho, int alto) {
+    SetBorderStyle(Borde::FijoSimple);
+    SetControlBox(false);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetStartUpPosition(PosicionInicial::CentroPropietario);
+    SetTamano(ancho, alto);
+}
+
 void Ventana::SetCaption(const QString& v) {
     if (v == m_caption) return;
     m_caption = v;

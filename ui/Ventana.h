@@ -78,6 +78,9 @@ public:
     void SetMinButton(bool v) { m_minButton = v; }
     bool MaxButton() const { return m_maxButton; }
     void SetMaxButton(bool v) { m_maxButton = v; }
+    // The look of the program's work windows and dialogs: fixed single border, no control box,
+    // no minimise or maximise button, centred on the owner, with that inner size.
+    void EstiloDeTrabajo(int ancho, int alto);
     bool ShowInTaskbar() const { return m_taskbar; }
     void SetShowInTaskbar(bool v) { m_taskbar = v; }
     PosicionInicial StartUpPosition() const { return m_posicion; }
