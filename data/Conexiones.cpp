@@ -273,22 +273,22 @@ void ConexionBD::RefrescarVinculos(const QString& titulo) {
     PrepararVinculos(titulo);
 }
 
-long ConexionBD::Ejecutar(const QString& sql, const QString& titulo, const QVariantList& parametros,
-                          bool traducir) {
+bool ConexionBD::Correr(QSqlQuery& q, const QString& sql, const QString& titulo,
+                        const QVariantList& parametros, bool traducir) {
     if (m_motor == Motor::Escritorio && !m_transaccion && m_generacionVinculos != g_generacionVinculos)
         RefrescarVinculos(titulo);
     const QString texto = traducir ? TraducirSql(sql, m_motor) : sql;
+    if (parametros.isEmpty()) return q.exec(texto);
+    if (!q.prepare(texto)) return false;
+    for (const QVariant& p : parametros)
+        q.addBindValue(p);
+    return q.exec();
+}
+
+long ConexionBD::Ejecutar(const QString& sql, const QString& titulo, const QVariantList& parametros,
+                          bool traducir) {
     QSqlQuery q(m_bd);
-    bool ok;
-    if (parametros.isEmpty()) {
-        ok = q.exec(texto);
-    } else {
-        ok = q.prepare(texto);
-        for (const QVariant& p : parametros)
-            q.addBindValue(p);
-        ok = ok && q.exec();
-    }
-    if (!ok)
+    if (!Correr(q, sql, titulo, parametros, traducir))
         throw ErrorEjecucion(
             NumErr::FalloSentencia,
             QStringLiteral("Error al ejecutar la sentencia: %1").arg(MensajeMotor(q.lastError())),
@@ -300,22 +300,10 @@ long ConexionBD::Ejecutar(const QString& sql, const QString& titulo, const QVari
 
 TablaDatos ConexionBD::Consultar(const QString& sql, const QString& titulo, const QVariantList& parametros,
                                  bool traducir, int maxFilas) {
-    if (m_motor == Motor::Escritorio && !m_transaccion && m_generacionVinculos != g_generacionVinculos)
-        RefrescarVinculos(titulo);
-    const QString texto = traducir ? TraducirSql(sql, m_motor) : sql;
     QSqlQuery q(m_bd);
     q.setForwardOnly(true);
     if (m_motor == Motor::PostgreSql) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (parametros.isEmpty()) {
-        ok = q.exec(texto);
-    } else {
-        ok = q.prepare(texto);
-        for (const QVariant& p : parametros)
-            q.addBindValue(p);
-        ok = ok && q.exec();
-    }
-    if (!ok)
+    if (!Correr(q, sql, titulo, parametros, traducir))
         throw ErrorEjecucion(NumErr::FalloSentencia,
                              QStringLiteral("Error en la consulta: %1").arg(MensajeMotor(q.lastError())),
                              OrigenError(titulo));

@@ -4,6 +4,7 @@
 #include "data/TablaDatos.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -53,6 +54,10 @@ private:
     void Liberar() noexcept;
     void PrepararVinculos(const QString& titulo);
     void RefrescarVinculos(const QString& titulo);
+    // Runs the statement (translated when asked, with its parameters bound) on q; false when
+    // the engine refused it (q.lastError() tells why).
+    bool Correr(QSqlQuery& q, const QString& sql, const QString& titulo, const QVariantList& parametros,
+                bool traducir);
 
     QString m_nombre;
     QString m_cadena;
