@@ -31,3 +31,13 @@ QString NumeroEnTexto(float valor, const QLocale& locale) {
     if (texto.contains(QLatin1Char('e'))) texto = QString::number(double(valor), 'f', 0);
     return ConSeparador(texto, locale);
 }
+
+void BotonesAlPie(Boton& aceptar, const QString& textoAceptar, Boton& cancelar, const QString& textoCancelar,
+                  int anchoVentana, int y) {
+    constexpr int Margen = 8, Ancho = 80, Alto = 25;
+    aceptar.SetCaption(textoAceptar);
+    aceptar.Mover(anchoVentana - 2 * (Margen + Ancho), y, Ancho, Alto);
+    cancelar.SetCaption(textoCancelar);
+    cancelar.SetCancel(true);
+    cancelar.Mover(anchoVentana - Margen - Ancho, y, Ancho, Alto);
+}

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class Boton;
 class ModCon;
 class Ventana;
 
@@ -17,6 +18,11 @@ bool Protegido(ModCon& con, const std::function<void()>& cuerpo);
 
 // Gives the controls of the window their tab order in the order they were created.
 void NumerarTabulacion(Ventana& ventana);
+
+// The two buttons of a dialog at its bottom right (80 x 25 px, 8 px apart and from the edge):
+// aceptar first, then cancelar, which Esc presses.
+void BotonesAlPie(Boton& aceptar, const QString& textoAceptar, Boton& cancelar, const QString& textoCancelar,
+                  int anchoVentana, int y);
 
 // A number as the user types it: the locale's decimal separator, no grouping, no exponent
 // (1500000, 8,5). A single (a float's value) keeps seven significant digits, so 0.1 reads 0.1.

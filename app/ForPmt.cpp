@@ -18,7 +18,7 @@ constexpr int AnchoEtiqueta = 170;
 constexpr int XCaja = Margen + AnchoEtiqueta + Margen;
 constexpr int Fila = 29;
 constexpr int AltoCaja = 21;
-constexpr int AnchoBoton = 80, AltoBoton = 25;
+constexpr int AltoBoton = 25;
 constexpr int Ancho = XCaja + 260 + Margen;
 constexpr int YBotones = Margen + 6 * Fila + 10;
 constexpr int Alto = YBotones + AltoBoton + Margen;
@@ -71,11 +71,7 @@ ForPmt::ForPmt(ModCon& con)
     MePor.SetToolTip(QStringLiteral("% de Auxilio de Desplazamiento"));
     MePor.SetAlignment(Alineacion::Derecha);
 
-    Command1.SetCaption(QStringLiteral("Aceptar"));
-    Command1.Mover(Ancho - 2 * (Margen + AnchoBoton), YBotones, AnchoBoton, AltoBoton);
-    Command2.SetCaption(QStringLiteral("Cancelar"));
-    Command2.SetCancel(true);
-    Command2.Mover(Ancho - Margen - AnchoBoton, YBotones, AnchoBoton, AltoBoton);
+    BotonesAlPie(Command1, QStringLiteral("Aceptar"), Command2, QStringLiteral("Cancelar"), Ancho, YBotones);
     NumerarTabulacion(*this);
 
     Load = [this] {

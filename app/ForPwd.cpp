@@ -16,7 +16,7 @@ constexpr int Margen = 8;
 constexpr int AnchoEtiqueta = 80;
 constexpr int XCaja = Margen + AnchoEtiqueta + Margen;
 constexpr int AnchoCaja = 120;
-constexpr int AnchoBoton = 80, AltoBoton = 25;
+constexpr int AltoBoton = 25;
 constexpr int Ancho = XCaja + AnchoCaja + 88;
 constexpr int YBotones = 84;
 constexpr int Alto = YBotones + AltoBoton + Margen;
@@ -52,11 +52,7 @@ ForPwd::ForPwd(ModCon& con)
     TxtCla.Mover(XCaja, Margen + 8 + 29, AnchoCaja, 21);
     TxtCla.SetMaxLength(8);
     TxtCla.SetPasswordChar(QLatin1Char('*'));
-    Command1.SetCaption(QStringLiteral("Aceptar"));
-    Command1.Mover(Ancho - 2 * (Margen + AnchoBoton), YBotones, AnchoBoton, AltoBoton);
-    Command2.SetCaption(QStringLiteral("Cancelar"));
-    Command2.SetCancel(true);
-    Command2.Mover(Ancho - Margen - AnchoBoton, YBotones, AnchoBoton, AltoBoton);
+    BotonesAlPie(Command1, QStringLiteral("Aceptar"), Command2, QStringLiteral("Cancelar"), Ancho, YBotones);
     NumerarTabulacion(*this);
 
     Activate = [this] {

@@ -26,7 +26,7 @@ constexpr int AnchoMes = 130;
 constexpr int XMarco = XCaja + AnchoMes + 2 * Margen;
 constexpr int AnchoMarco = 104;
 constexpr int AltoMarco = YAno + AltoCaja + Margen - Margen / 2;
-constexpr int AnchoBoton = 80, AltoBoton = 25;
+constexpr int AltoBoton = 25;
 constexpr int Ancho = XMarco + AnchoMarco + Margen;
 constexpr int YBotones = Margen / 2 + AltoMarco + Margen;
 constexpr int Alto = YBotones + AltoBoton + Margen;
@@ -87,11 +87,7 @@ ForCie::ForCie(ModCon& con)
     }
     OptCie[0]->SetValue(true);
 
-    CmdAce.SetCaption(QStringLiteral("&Aceptar"));
-    CmdAce.Mover(Ancho - 2 * (Margen + AnchoBoton), YBotones, AnchoBoton, AltoBoton);
-    CmdSal.SetCaption(QStringLiteral("&Salir"));
-    CmdSal.SetCancel(true);
-    CmdSal.Mover(Ancho - Margen - AnchoBoton, YBotones, AnchoBoton, AltoBoton);
+    BotonesAlPie(CmdAce, QStringLiteral("&Aceptar"), CmdSal, QStringLiteral("&Salir"), Ancho, YBotones);
     NumerarTabulacion(*this);
 
     Activate = [this] { Activar(); };
