@@ -203,12 +203,12 @@ void ForPmt::Aceptar() {
         RecordCursor cursor;
         paso([&] {
             cursor.AbrirConsulta(m_con.ObjSql->ArmarSelect(QStringLiteral("*"), QStringLiteral("PARAMETROS")),
-                                 ini.IniCnnLiquida(), 3, QStringLiteral("Parametros"));
+                                 ini.IniCnnLiquida(), BloqueoCursor::Edicion, QStringLiteral("Parametros"));
         });
         if (!cursor.Abierta()) return;
         paso([&] {
             if (cursor.NumRegistros() > 0)
-                cursor.Mover(0);
+                cursor.Mover(Movimiento::Primero);
             else
                 cursor.Agregar();
         });

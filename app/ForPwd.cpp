@@ -114,7 +114,7 @@ void ForPwd::Aceptar() {
         bool igual = false;
         QString usuario;
         paso([&] {
-            cursor.Mover(0);
+            cursor.Mover(Movimiento::Primero);
             igual = VerificarClave(ATexto(cursor.Campo(QStringLiteral("USU_PWD"))), TxtCla.Text());
             usuario = ATexto(cursor.Campo(QStringLiteral("USU_ID")));
         });

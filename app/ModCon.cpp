@@ -355,12 +355,12 @@ bool ModCon::VerificaPeriodo(int mes, int ano, int periodo, bool mostrarMensaje)
             condicion += QStringLiteral(" AND CIE_PER=") + FormatoSql(periodo, QStringLiteral("I"));
         RecordCursor cursor;
         cursor.AbrirConsulta(ObjSql->ArmarSelect(QStringLiteral("*"), QStringLiteral("CIERRES"), condicion),
-                             ObjIni->IniCnnLiquida(), -1, QStringLiteral("Valida Mes"));
+                             ObjIni->IniCnnLiquida(), BloqueoCursor::Lectura, QStringLiteral("Valida Mes"));
         if (!cursor.Abierta()) return;
         if (cursor.NumRegistros() < 1) {
             abierto = true;
         } else {
-            cursor.Mover(0);
+            cursor.Mover(Movimiento::Primero);
             // An empty flag counts as reopened; any value but 0 keeps the month closed.
             const QVariant activo = cursor.Campo(QStringLiteral("CIE_ACT"), false);
             const QString texto = activo.isNull() ? QString() : ATexto(activo).trimmed();

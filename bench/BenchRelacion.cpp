@@ -11,6 +11,7 @@
 #include "config/ClsIni.h"
 #include "data/RecordCursor.h"
 #include "data/TableLinker.h"
+#include "data/Transaccion.h"
 #include "settlement/ForLiq.h"
 #include "soporte/ProgramaPrueba.h"
 #include "ui/Aplicacion.h"
@@ -170,10 +171,10 @@ struct Mes_ {
     void InsertSelect() {
         RecordCursor cursor;
         cursor.AbrirConexion(programa->CnnPropia());
-        cursor.Transaccion(1);
+        TransaccionDatos transaccion(cursor);
         cursor.Ejecutar(QStringLiteral("DELETE FROM TMPVIA WHERE TMP_CON='%1'").arg(Conductor));
         cursor.Ejecutar(insertSelect);
-        cursor.Transaccion(2);
+        transaccion.Confirmar();
         cursor.Cerrar();
     }
 
@@ -187,7 +188,7 @@ struct Mes_ {
                 .arg(Conductor),
             programa->CnnPropia());
         QString texto;
-        for (cursor.Mover(0); !cursor.FinDatos(); cursor.Mover(-1)) {
+        for (cursor.Mover(Movimiento::Primero); !cursor.FinDatos(); cursor.Mover(Movimiento::Siguiente)) {
             for (const QString& c : cursor.OrigenDatosConsulta()->Columnas())
                 texto += cursor.Campo(c).toString() + QLatin1Char('|');
             texto += QLatin1Char('\n');

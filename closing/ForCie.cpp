@@ -233,7 +233,7 @@ void ForCie::Aceptar() {
         paso([&] {
             cursor = std::make_unique<RecordCursor>();
             cursor->AbrirConsulta(sql.ArmarSelect(QStringLiteral("*"), QStringLiteral("CIERRES"), condicion),
-                                  ini.IniCnnLiquida(), -1, QStringLiteral("Cierres"));
+                                  ini.IniCnnLiquida(), BloqueoCursor::Lectura, QStringLiteral("Cierres"));
         });
         if (!cursor || !cursor->Abierta()) {
             desistir();
@@ -259,7 +259,7 @@ void ForCie::Aceptar() {
         bool escrito = false;
         paso([&] {
             cursor->Ejecutar(sentencia);
-            escrito = cursor->EjecucionOk();
+            escrito = true;
         });
         if (escrito) {
             escrito = false;
@@ -267,7 +267,7 @@ void ForCie::Aceptar() {
                 cursor->Ejecutar(sql.ArmarUpdate(QStringLiteral("PARAMETROS"),
                                                  QStringLiteral("PAR_FEC=") +
                                                      m_con.FormatoSql(fecha, QStringLiteral("F"))));
-                escrito = cursor->EjecucionOk();
+                escrito = true;
             });
         }
         if (escrito) {

@@ -136,13 +136,13 @@ void ClsIni::Cargar() {
     cursor->AbrirConsulta(
         m_sql.ArmarSelect(QStringLiteral("PAR_DIR,PAR_SML,PAR_SEG,PAR_FEC,PAR_POR,PAR_SIM,PAR_VER"),
                           QStringLiteral("PARAMETROS")),
-        {}, -1, QStringLiteral("Iniciar"));
+        {}, BloqueoCursor::Lectura, QStringLiteral("Iniciar"));
     if (!cursor->Abierta()) return;
     if (cursor->NumRegistros() < 1) {
         cursor->CerrarConsulta();
         return;
     }
-    cursor->Mover(0);
+    cursor->Mover(Movimiento::Primero);
     m_sysDirVarsen = ATexto(cursor->Campo(QStringLiteral("PAR_DIR")));
     m_iniSalMinimo = AMoneda(cursor->Campo(QStringLiteral("PAR_SML")));
     m_iniSeguro = float(ADouble(cursor->Campo(QStringLiteral("PAR_SEG"))));
@@ -182,13 +182,13 @@ void ClsIni::Cargar() {
             ? QStringLiteral(
                   "SELECT IdCampo AS INI_ID,Nombre AS INI_NOM,Valor AS INI_DES FROM APPINI ORDER BY IdCampo")
             : QStringLiteral("SELECT INI_ID,INI_DES,INI_NOM FROM APPINI ORDER BY INI_ID"),
-        {}, -1, QStringLiteral("Iniciando"));
+        {}, BloqueoCursor::Lectura, QStringLiteral("Iniciando"));
     if (!cursor->Abierta() || cursor->NumRegistros() <= 0) return;
-    cursor->Mover(0);
+    cursor->Mover(Movimiento::Primero);
     while (!cursor->FinDatos()) {
         AplicarAppIni(ATexto(cursor->Campo(QStringLiteral("INI_NOM"))).trimmed().toUpper(),
                       QuitarBlancos(ATexto(cursor->Campo(QStringLiteral("INI_DES")))));
-        cursor->Mover(-1);
+        cursor->Mover(Movimiento::Siguiente);
     }
     cursor->Cerrar();
     cursor.reset();
@@ -489,14 +489,16 @@ void ClsIni::GetParVarsen() {
             cursor.AbrirConsulta(
                 m_sql.ArmarSelect(QStringLiteral("NitEmpresa AS LIC_NIT,RazonSocial AS LIC_NOM"),
                                   QStringLiteral("adm_Registro")),
-                SysCnxString(QStringLiteral("PAR"), -1), -1, QStringLiteral("Consulta Parametros"));
+                SysCnxString(QStringLiteral("PAR"), -1), BloqueoCursor::Lectura,
+                QStringLiteral("Consulta Parametros"));
         else
             cursor.AbrirConsulta(
                 m_sql.ArmarSelect(QStringLiteral("LIC_NIT,LIC_NOM"), QStringLiteral("LICENCIA")),
-                SysCnxString(QStringLiteral("ACC"), -1), -1, QStringLiteral("Consulta Parametros"));
+                SysCnxString(QStringLiteral("ACC"), -1), BloqueoCursor::Lectura,
+                QStringLiteral("Consulta Parametros"));
         if (cursor.Abierta()) {
             if (cursor.NumRegistros() > 0) {
-                cursor.Mover(0);
+                cursor.Mover(Movimiento::Primero);
                 nit = ATexto(cursor.Campo(QStringLiteral("LIC_NIT")));
                 nombre = ATexto(cursor.Campo(QStringLiteral("LIC_NOM")));
             }

@@ -1,6 +1,7 @@
 #include "data/Esquema.h"
 
 #include "data/RecordCursor.h"
+#include "data/Transaccion.h"
 
 #include <QStringList>
 
@@ -216,16 +217,8 @@ QStringList Sentencias(Motor motor, const QString& cotejo) {
 void CrearTablasLiquidacion(RecordCursor& cursor) {
     const Motor motor = cursor.MotorConexion();
     const QString cotejo = motor == Motor::PostgreSql ? QStringLiteral("liq_sin_mayusculas") : QString();
-    cursor.Transaccion(1);
-    try {
-        for (const QString& sql : Sentencias(motor, cotejo))
-            cursor.Ejecutar(sql);
-        cursor.Transaccion(2);
-    } catch (...) {
-        try {
-            cursor.Transaccion(3);
-        } catch (...) {
-        }
-        throw;
-    }
+    TransaccionDatos transaccion(cursor);
+    for (const QString& sql : Sentencias(motor, cotejo))
+        cursor.Ejecutar(sql);
+    transaccion.Confirmar();
 }

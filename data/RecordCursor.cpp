@@ -237,7 +237,7 @@ void RequerirCadena(const QString& cadena, const QString& titulo) {
 
 } // namespace
 
-void RecordCursor::AbrirConsulta(const QString& sql, const QString& conexion, int bloqueo,
+void RecordCursor::AbrirConsulta(const QString& sql, const QString& conexion, BloqueoCursor bloqueo,
                                  const QString& titulo) {
     CerrarConsulta();
     const QString cadena = conexion.trimmed().isEmpty() ? CadenaPorDefecto() : conexion;
@@ -247,7 +247,7 @@ void RecordCursor::AbrirConsulta(const QString& sql, const QString& conexion, in
     auto tabla = std::make_shared<const TablaDatos>(cnn->Consultar(sql, titulo));
     QString tablaEdicion;
     QStringList clave;
-    if (bloqueo == 3) {
+    if (bloqueo == BloqueoCursor::Edicion) {
         tablaEdicion = TablaUnica(sql);
         if (tablaEdicion.isEmpty())
             throw ErrorEjecucion(
@@ -264,7 +264,7 @@ void RecordCursor::AbrirConsulta(const QString& sql, const QString& conexion, in
     d->abierta = true;
     d->fila = 0;
     d->titulo = titulo;
-    d->editable = bloqueo == 3;
+    d->editable = bloqueo == BloqueoCursor::Edicion;
     d->tablaEdicion = tablaEdicion;
     d->clave = clave;
     m_encontrado = false;
@@ -297,26 +297,22 @@ long RecordCursor::NumRegistros() const {
     return d->abierta ? d->tabla->NumFilas() : 0;
 }
 
-void RecordCursor::Mover(int codigo) {
+void RecordCursor::Mover(Movimiento movimiento) {
     ExigirConsulta(false);
     const int n = d->tabla->NumFilas();
-    switch (codigo) {
-    case 0:
+    switch (movimiento) {
+    case Movimiento::Primero:
         d->fila = 0;
         break;
-    case 1:
+    case Movimiento::Anterior:
         d->fila = std::max(-1, d->fila - 1);
         break;
-    case 2:
-    case -1:
+    case Movimiento::Siguiente:
         d->fila = std::min(n, d->fila + 1);
         break;
-    case 3:
+    case Movimiento::Ultimo:
         d->fila = n > 0 ? n - 1 : 0;
         break;
-    default:
-        throw ErrorEjecucion(NumErr::LlamadaInvalida, QStringLiteral("Movimiento no válido: %1.").arg(codigo),
-                             OrigenError(d->titulo));
     }
     // Changes not saved with Guardar are dropped on a move.
     d->agregando = false;
@@ -512,7 +508,6 @@ void RecordCursor::AbrirConexion(const QString& cadena, const QString& titulo) {
 }
 
 void RecordCursor::Ejecutar(const QString& sentencia) {
-    m_ejecucionOk = false;
     m_afectados = 0;
     std::shared_ptr<ConexionBD> cnn = d->cnn;
     if (!cnn && d->abierta) cnn = d->cnnConsulta;
@@ -521,13 +516,12 @@ void RecordCursor::Ejecutar(const QString& sentencia) {
         cnn = d->cnn = d->ConexionPara(m_conexion, d->titulo);
     }
     m_afectados = cnn->Ejecutar(sentencia, d->TituloEjecucion());
-    m_ejecucionOk = true;
 }
 
-void RecordCursor::Transaccion(int accion) {
+void RecordCursor::Transaccion(AccionTransaccion accion) {
     const QString& titulo = d->TituloEjecucion();
     switch (accion) {
-    case 1:
+    case AccionTransaccion::Comenzar:
         // The transaction stays with the connection it began on: the open query's when there
         // is no connection of the cursor's own.
         if (!d->cnn && d->abierta) d->cnn = d->cnnConsulta;
@@ -537,19 +531,15 @@ void RecordCursor::Transaccion(int accion) {
         }
         d->cnn->Comenzar(titulo);
         break;
-    case 2:
+    case AccionTransaccion::Confirmar:
         if (!d->cnn || !d->cnn->EnTransaccion())
             throw ErrorEjecucion(NumErr::FalloSentencia, QStringLiteral("No hay una transacción abierta."),
                                  OrigenError(titulo));
         d->cnn->Confirmar(titulo);
         break;
-    case 3:
+    case AccionTransaccion::Deshacer:
         if (d->cnn) d->cnn->Deshacer(titulo);
         break;
-    default:
-        throw ErrorEjecucion(NumErr::LlamadaInvalida,
-                             QStringLiteral("Operación de transacción no válida: %1.").arg(accion),
-                             OrigenError(titulo));
     }
 }
 
@@ -585,7 +575,6 @@ void RecordCursor::Cerrar() {
     d->titulo.clear();
     m_guardados = 0;
     m_encontrado = false;
-    m_ejecucionOk = false;
     m_afectados = 0;
     // Nothing is committed implicitly.
     if (cnn) cnn->Deshacer({});

@@ -9,6 +9,13 @@
 
 class ListBinder;
 
+// How a query is opened: for reading, or with its rows open for editing.
+enum class BloqueoCursor { Lectura, Edicion };
+// Where Mover takes the current row.
+enum class Movimiento { Primero, Anterior, Siguiente, Ultimo };
+// What Transaccion does on the cursor's connection.
+enum class AccionTransaccion { Comenzar, Confirmar, Deshacer };
+
 // A client-side cursor over one query, plus the connection it runs statements on.
 // Every failed open or statement raises ErrorEjecucion; the caption given to an open names
 // the operation in the error's source. A cursor is reusable after Cerrar, and closing or
@@ -25,16 +32,16 @@ public:
     const QString& Conexion() const { return m_conexion; }
     void SetConexion(const QString& cadena) { m_conexion = cadena; }
 
-    // Lock -1 reads; 3 opens the rows for editing (Agregar/FijarCampo/Guardar), which needs a
+    // Edicion opens the rows for editing (Agregar/FijarCampo/Guardar), which needs a
     // single-table select. The statement is written in the program's dialect and translated
     // for the engine of the connection. The current row is the first one.
-    void AbrirConsulta(const QString& sql, const QString& conexion = {}, int bloqueo = -1,
-                       const QString& titulo = {});
+    void AbrirConsulta(const QString& sql, const QString& conexion = {},
+                       BloqueoCursor bloqueo = BloqueoCursor::Lectura, const QString& titulo = {});
     bool Abierta() const;
     long NumRegistros() const;
-    // 0 first, 1 previous, 2 next, 3 last, -1 next. Moving before the first row or past the
-    // last leaves the cursor at the start or the end (FinDatos).
-    void Mover(int codigo);
+    // Moving before the first row or past the last leaves the cursor at the start or the end
+    // (FinDatos).
+    void Mover(Movimiento movimiento);
     bool FinDatos() const;
     // The current row's column (any case). Null comes back as an empty text when nuloComoVacio.
     // Raises when there is no current row or no such column.
@@ -64,12 +71,14 @@ public:
     // Opens and keeps a connection for Ejecutar and Transaccion.
     void AbrirConexion(const QString& cadena, const QString& titulo = {});
     // Runs a statement on the cursor's connection (the one of AbrirConexion or of the open
-    // query; otherwise Conexion()). An open query stays open. Raises on failure.
+    // query; otherwise Conexion()). An open query stays open. Raises on failure, so a statement
+    // that returns has run.
     void Ejecutar(const QString& sentencia);
-    bool EjecucionOk() const { return m_ejecucionOk; }
     long RegistrosAfectados() const { return m_afectados; }
-    // 1 begin, 2 commit, 3 roll back, on the cursor's connection.
-    void Transaccion(int accion);
+    // On the cursor's connection; committing without a transaction raises, rolling back
+    // without one does nothing. Code that writes holds a TransaccionDatos (data/Transaccion.h)
+    // rather than calling this.
+    void Transaccion(AccionTransaccion accion);
     bool EnTransaccion() const;
     // The engine of the connection Ejecutar runs on (opened as Ejecutar would open it).
     Motor MotorConexion();
@@ -89,6 +98,5 @@ private:
     QString m_conexion;
     long m_guardados = 0;
     bool m_encontrado = false;
-    bool m_ejecucionOk = false;
     long m_afectados = 0;
 };

@@ -1,5 +1,7 @@
 #include "data/SqlBuilder.h"
 
+#include "common/ErrorEjecucion.h"
+#include "common/FormatoSql.h"
 #include "common/Mensajes.h"
 #include "data/Conexiones.h"
 #include "data/Motores.h"
@@ -14,6 +16,65 @@ bool EnBlanco(const QString& texto) {
 }
 
 } // namespace
+
+CamposSql& CamposSql::Valor(const QString& columna, const QVariant& valor, const QString& tipo) {
+    return Expresion(columna, FormatoSql(valor, tipo, m_simboloDecimal));
+}
+
+CamposSql& CamposSql::Expresion(const QString& columna, const QString& expresion) {
+    m_columnas << columna;
+    m_valores << expresion;
+    return *this;
+}
+
+QString CamposSql::Asignaciones() const {
+    QString texto;
+    for (qsizetype i = 0; i < m_columnas.size(); ++i) {
+        if (i > 0) texto += QLatin1Char(',');
+        texto += m_columnas[i] + QLatin1Char('=') + m_valores[i];
+    }
+    return texto;
+}
+
+QString SqlBuilder::ArmarInsert(const QString& tabla, const CamposSql& fila) const {
+    return ArmarInsert(tabla, std::vector<CamposSql>{fila});
+}
+
+QString SqlBuilder::ArmarInsert(const QString& tabla, const std::vector<CamposSql>& filas) const {
+    const auto fallar = [&](const QString& porque) {
+        return ErrorEjecucion(NumErr::LlamadaInvalida,
+                              porque + QStringLiteral(" (") + tabla + QLatin1Char(')'),
+                              QStringLiteral("SqlBuilder"));
+    };
+    if (filas.empty() || filas.front().Vacia()) throw fallar(QStringLiteral("Inserción sin columnas"));
+    const QString columnas = filas.front().Columnas();
+    QString valores;
+    for (const CamposSql& f : filas) {
+        if (f.Columnas() != columnas) throw fallar(QStringLiteral("Filas con columnas distintas"));
+        if (!valores.isEmpty()) valores += QStringLiteral("),(");
+        valores += f.Valores();
+    }
+    return ArmarInsert(tabla, columnas, valores);
+}
+
+QString SqlBuilder::ArmarInsertSelect(const QString& tabla, const CamposSql& columnas, const QString& origen,
+                                      const QString& condicion) const {
+    if (columnas.Vacia())
+        throw ErrorEjecucion(NumErr::LlamadaInvalida,
+                             QStringLiteral("Inserción sin columnas (") + tabla + QLatin1Char(')'),
+                             QStringLiteral("SqlBuilder"));
+    return ArmarInsert(tabla, columnas.Columnas(), QString(),
+                       ArmarSelect(columnas.Valores(), origen, condicion));
+}
+
+QString SqlBuilder::ArmarUpdate(const QString& tabla, const CamposSql& campos,
+                                const QString& condicion) const {
+    if (campos.Vacia())
+        throw ErrorEjecucion(NumErr::LlamadaInvalida,
+                             QStringLiteral("Modificación sin columnas (") + tabla + QLatin1Char(')'),
+                             QStringLiteral("SqlBuilder"));
+    return ArmarUpdate(tabla, campos.Asignaciones(), condicion);
+}
 
 QString SqlBuilder::ArmarSelect(const QString& campos, const QString& tabla, const QString& condicion,
                                 const QString& orden, const QString& grupo) const {

@@ -1,8 +1,36 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
 
 class ServicioMensajes;
+
+// The columns of an INSERT or UPDATE, each written beside its value, so that the column list
+// and the value list cannot drift apart. Values go through FormatoSql with the decimal symbol
+// given here; Expresion takes a literal or expression as it stands (Null, a column of the
+// SELECT of an INSERT ... SELECT).
+class CamposSql {
+public:
+    explicit CamposSql(const QString& simboloDecimal = QStringLiteral(","))
+        : m_simboloDecimal(simboloDecimal) {}
+
+    // Raises as FormatoSql does.
+    CamposSql& Valor(const QString& columna, const QVariant& valor, const QString& tipo);
+    CamposSql& Expresion(const QString& columna, const QString& expresion);
+
+    bool Vacia() const { return m_columnas.isEmpty(); }
+    // "A,B,C"; the values, or the expressions, in the same order; "A=1,B='x'".
+    QString Columnas() const { return m_columnas.join(QLatin1Char(',')); }
+    QString Valores() const { return m_valores.join(QLatin1Char(',')); }
+    QString Asignaciones() const;
+
+private:
+    QString m_simboloDecimal;
+    QStringList m_columnas;
+    QStringList m_valores;
+};
 
 // Builds statements from pieces, in the program's one dialect (strings joined with "+",
 // MONTH()/YEAR(), parenthesised join chains); the data layer translates them for the engine
@@ -19,8 +47,19 @@ public:
     // origen "VALUES": INSERT ... VALUES (valores); otherwise origen is a SELECT whose rows go in.
     QString ArmarInsert(const QString& tabla, const QString& columnas, const QString& valores,
                         const QString& origen = QStringLiteral("VALUES")) const;
+    // INSERT ... VALUES of one row, or of several rows with the same columns in one statement.
+    // Raises ErrorEjecucion (NumErr::LlamadaInvalida) for no row, no column, or rows whose
+    // columns differ.
+    QString ArmarInsert(const QString& tabla, const CamposSql& fila) const;
+    QString ArmarInsert(const QString& tabla, const std::vector<CamposSql>& filas) const;
+    // INSERT ... SELECT: each column is filled by its expression from the rows of origen (the
+    // FROM part with its joins) that meet the condition.
+    QString ArmarInsertSelect(const QString& tabla, const CamposSql& columnas, const QString& origen,
+                              const QString& condicion = {}) const;
     // No condition: every row.
-    QString ArmarUpdate(const QString& tabla, const QString& asignaciones, const QString& condicion = {}) const;
+    QString ArmarUpdate(const QString& tabla, const CamposSql& campos, const QString& condicion = {}) const;
+    QString ArmarUpdate(const QString& tabla, const QString& asignaciones,
+                        const QString& condicion = {}) const;
     QString ArmarDelete(const QString& tabla, const QString& condicion = {}) const;
 
     void FijarMotor(const QString& motor) { m_motor = motor.trimmed().toUpper(); }

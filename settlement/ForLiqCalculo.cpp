@@ -105,10 +105,10 @@ void ForLiq::CalcularTotales(const QString& conductor, bool conceptos) {
                                    trabajo + QStringLiteral("'DED'"));
         }
         // Nothing is shown and nothing computed when the sums cannot be read.
-        cursor.AbrirConsulta(mSql, cnn, -1, titulo);
+        cursor.AbrirConsulta(mSql, cnn, BloqueoCursor::Lectura, titulo);
         if (!cursor.Abierta()) return;
         if (cursor.NumRegistros() > 0) {
-            cursor.Mover(0);
+            cursor.Mover(Movimiento::Primero);
             if (!conceptos) {
                 mTotAnticipos = Suma(cursor.Campo(QStringLiteral("STOTANT"), false));
                 mTotViajes = Suma(cursor.Campo(QStringLiteral("STOTVAL"), false));
@@ -119,10 +119,10 @@ void ForLiq::CalcularTotales(const QString& conductor, bool conceptos) {
                 cursor.CerrarConsulta();
                 mSql = sql.ArmarSelect(QStringLiteral("SUM(DET_VAL) AS STOTDED"), JoinConceptos,
                                        trabajo + QStringLiteral("'DEV'"));
-                cursor.AbrirConsulta(mSql, cnn, -1, titulo);
+                cursor.AbrirConsulta(mSql, cnn, BloqueoCursor::Lectura, titulo);
                 if (!cursor.Abierta()) return;
                 if (cursor.NumRegistros() > 0) {
-                    cursor.Mover(0);
+                    cursor.Mover(Movimiento::Primero);
                     mOtrosDevengados = Suma(cursor.Campo(QStringLiteral("STOTDED"), false));
                 }
             }
@@ -152,9 +152,9 @@ void ForLiq::SaldoAnterior(int mes, int ano, int periodo, const QString& conduct
         if (periodo != 0) condicion += QStringLiteral(" AND LIQ_PER=") + m_con.FormatoSql(periodo, kI);
         condicion += QStringLiteral(" AND LIQ_CON=") + m_con.FormatoSql(conductor, kT);
         mSql = m_con.ObjSql->ArmarSelect(QStringLiteral("LIQ_SAN"), QStringLiteral("LIQUIDA"), condicion);
-        Cursor().AbrirConsulta(mSql, QString(), -1, QStringLiteral("Saldo Anterior"));
+        Cursor().AbrirConsulta(mSql, QString(), BloqueoCursor::Lectura, QStringLiteral("Saldo Anterior"));
         if (Cursor().Abierta() && Cursor().NumRegistros() > 0) {
-            Cursor().Mover(0);
+            Cursor().Mover(Movimiento::Primero);
             mSaldoAnterior = Suma(Cursor().Campo(QStringLiteral("LIQ_SAN"), false));
         }
         Cursor().Cerrar();

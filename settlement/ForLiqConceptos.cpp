@@ -98,7 +98,7 @@ void ForLiq::AgregarConcepto() {
             mSql =
                 sql.ArmarUpdate(QStringLiteral("DETLIQUIDA"), QStringLiteral("DET_VAL=") + valor, concepto);
         Cursor().Ejecutar(mSql);
-        if (Cursor().EjecucionOk()) {
+        {
             CargarConceptos();
             CalcularTotales(TxtCdt.Text(), true);
             DcCon.SetBoundText(QString());
@@ -117,7 +117,7 @@ void ForLiq::QuitarConcepto() {
                                          CondicionTrabajo + QStringLiteral(" AND DET_CON=") +
                                              m_con.FormatoSql(DcCon.BoundText(), kT));
         Cursor().Ejecutar(mSql);
-        if (Cursor().EjecucionOk()) {
+        {
             CargarConceptos();
             CalcularTotales(TxtCdt.Text(), true);
             DcCon.SetBoundText(QString());

@@ -32,7 +32,9 @@ bool ForLiq::BuscarConductor(const QString& identificacion, bool cargarVehiculo)
                                       QStringLiteral("NIT_NIT=") + id + QStringLiteral(" OR NIT_COD=") + id);
         });
         RecordCursor cursor;
-        paso([&] { cursor.AbrirConsulta(mSql, ini.SysCnxPar(), -1, QStringLiteral("conductor")); });
+        paso([&] {
+            cursor.AbrirConsulta(mSql, ini.SysCnxPar(), BloqueoCursor::Lectura, QStringLiteral("conductor"));
+        });
         if (!cursor.Abierta()) return;
         bool hay = false;
         paso([&] {
@@ -44,7 +46,7 @@ bool ForLiq::BuscarConductor(const QString& identificacion, bool cargarVehiculo)
         });
         if (!hay) return;
         paso([&] {
-            cursor.Mover(0);
+            cursor.Mover(Movimiento::Primero);
             encontrado = true;
             // A code typed by the user gives way to the identification.
             TxtCdt.SetText(ATexto(cursor.Campo(QStringLiteral("NIT_NIT"))));
@@ -60,12 +62,13 @@ bool ForLiq::BuscarConductor(const QString& identificacion, bool cargarVehiculo)
                                           QStringLiteral("Vehiculos"), QStringLiteral("IdConductor=") + cdt)
                         : sql.ArmarSelect(QStringLiteral("VEH_PLA,VEH_CON"), QStringLiteral("VEHICULOS"),
                                           QStringLiteral("VEH_CON=") + cdt);
-                cursor.AbrirConsulta(mSql, ini.SysCnxPar(), -1, QStringLiteral("Primer Vehículo"));
+                cursor.AbrirConsulta(mSql, ini.SysCnxPar(), BloqueoCursor::Lectura,
+                                     QStringLiteral("Primer Vehículo"));
             });
             // A driver without a vehicle keeps the plate that was there.
             paso([&] {
                 if (!cursor.Abierta() || cursor.NumRegistros() < 1) return;
-                cursor.Mover(0);
+                cursor.Mover(Movimiento::Primero);
                 TxtVeh.SetText(ATexto(cursor.Campo(QStringLiteral("VEH_PLA"))));
             });
         }
@@ -89,7 +92,10 @@ bool ForLiq::BuscarVehiculo(const QString& placa, bool llenarConductor) {
                        : sql.ArmarSelect(QStringLiteral("VEH_PLA,VEH_CON"), QStringLiteral("VEHICULOS"),
                                          QStringLiteral("VEH_PLA=") + pla);
         });
-        paso([&] { cursor.AbrirConsulta(mSql, ini.SysCnxPar(), -1, QStringLiteral("Busca Vehículo")); });
+        paso([&] {
+            cursor.AbrirConsulta(mSql, ini.SysCnxPar(), BloqueoCursor::Lectura,
+                                 QStringLiteral("Busca Vehículo"));
+        });
         if (!cursor.Abierta()) return;
         bool hay = false;
         paso([&] {
@@ -101,7 +107,7 @@ bool ForLiq::BuscarVehiculo(const QString& placa, bool llenarConductor) {
         });
         if (!hay) return;
         paso([&] {
-            cursor.Mover(0);
+            cursor.Mover(Movimiento::Primero);
             TxtVeh.SetText(ATexto(cursor.Campo(QStringLiteral("VEH_PLA"))));
             encontrado = true;
             // Only an empty, free driver box takes the vehicle's driver; his name is not looked up.

@@ -7,6 +7,7 @@
 #include "common/ErrorEjecucion.h"
 #include "common/Valores.h"
 #include "data/RecordCursor.h"
+#include "data/Transaccion.h"
 #include "settlement/Internos.h"
 #include "ui/Aplicacion.h"
 
@@ -63,7 +64,8 @@ bool ForLiq::ConsultarLiquidacion(int mes, int periodo, int ano, const QString& 
             if (periodo != 0) condicion += QStringLiteral(" AND LIQ_PER=") + m_con.FormatoSql(periodo, kI);
             condicion += QStringLiteral(" AND LIQ_CON=") + m_con.FormatoSql(conductor, kT);
             mSql = sql.ArmarSelect(QStringLiteral("*"), QStringLiteral("LIQUIDA"), condicion);
-            Cursor().AbrirConsulta(mSql, QString(), -1, QStringLiteral("Consulta Liquida"));
+            Cursor().AbrirConsulta(mSql, QString(), BloqueoCursor::Lectura,
+                                   QStringLiteral("Consulta Liquida"));
             abierta = Cursor().Abierta();
         });
         if (!abierta) return;
@@ -83,7 +85,7 @@ bool ForLiq::ConsultarLiquidacion(int mes, int periodo, int ano, const QString& 
                 // balances are computed again from them.
                 paso([this] {
                     RecordCursor& c = Cursor();
-                    c.Mover(0);
+                    c.Mover(Movimiento::Primero);
                     TxtVeh.SetText(ATexto(c.Campo(QStringLiteral("LIQ_PLA"))));
                     mSalario = Importe(c.Campo(QStringLiteral("LIQ_BAS"), false));
                     mTotViajes = Importe(c.Campo(QStringLiteral("LIQ_TOT"), false));
@@ -128,13 +130,14 @@ bool ForLiq::ConfirmarViajesLiquidados(const QString& conductor) {
             m_con.FormatoSql(mAno, kI) + QLatin1Char(')'),
         QStringLiteral("VIA_CIA,VIA_NUM,VIA_ANO,VIA_MES,VIA_CON"));
     RecordCursor cursor;
-    cursor.AbrirConsulta(mSql, m_con.ObjIni->IniCnnLiquida(), -1, QStringLiteral("Viajes liquidados"));
+    cursor.AbrirConsulta(mSql, m_con.ObjIni->IniCnnLiquida(), BloqueoCursor::Lectura,
+                         QStringLiteral("Viajes liquidados"));
     mSql.clear();
     if (!cursor.Abierta() || cursor.NumRegistros() < 1) return true;
 
     QStringList lineas;
     long total = 0;
-    for (cursor.Mover(0); !cursor.FinDatos(); cursor.Mover(-1)) {
+    for (cursor.Mover(Movimiento::Primero); !cursor.FinDatos(); cursor.Mover(Movimiento::Siguiente)) {
         if (++total > MaxViajesNombrados) continue;
         lineas << QStringLiteral("Manifiesto ") + ATexto(cursor.Campo(QStringLiteral("VIA_CIA"))).trimmed() +
                       QLatin1Char('-') + QString::number(AEntero(cursor.Campo(QStringLiteral("VIA_NUM")))) +
@@ -166,7 +169,6 @@ bool ForLiq::BorrarGuardada(int mes, int ano, const QString& conductor) {
     for (const auto& b : borrados) {
         mSql = m_con.ObjSql->ArmarDelete(b[0], b[1]);
         Cursor().Ejecutar(mSql);
-        if (!Cursor().EjecucionOk()) return false;
     }
     return true;
 }
@@ -289,7 +291,7 @@ void ForLiq::Guardar() {
                                "TMP_NCD,TMP_ANT,TMP_VAL,TMP_VAL-TMP_ANT AS STOT"),
                 QStringLiteral("TMPVIA"), QStringLiteral("TMP_CON=") + m_con.FormatoSql(c, kT),
                 QStringLiteral("TMP_CIA,TMP_PLA"));
-            viajes.AbrirConsulta(mSql, ini.IniCnnLiquida(), -1, QStringLiteral("Viajes"));
+            viajes.AbrirConsulta(mSql, ini.IniCnnLiquida(), BloqueoCursor::Lectura, QStringLiteral("Viajes"));
             seguir = viajes.Abierta();
             if (seguir) return;
             Reloj(false);
@@ -302,7 +304,8 @@ void ForLiq::Guardar() {
                 QStringLiteral("DET_CON,CON_DES,CON_TIP,DET_VAL"),
                 QStringLiteral("DETLIQUIDA INNER JOIN CONCEPTOS ON DETLIQUIDA.DET_CON=CONCEPTOS.CON_COD"),
                 QStringLiteral("DET_MES=-1 AND DET_ANO=-1"), QStringLiteral("DET_CON"));
-            conceptos.AbrirConsulta(mSql, ini.IniCnnLiquida(), -1, QStringLiteral("Conceptos"));
+            conceptos.AbrirConsulta(mSql, ini.IniCnnLiquida(), BloqueoCursor::Lectura,
+                                    QStringLiteral("Conceptos"));
             seguir = conceptos.Abierta();
             if (seguir) return;
             viajes.Cerrar();
@@ -329,10 +332,10 @@ void ForLiq::Guardar() {
             const auto ejecutar = [&](const QString& sentencia) {
                 mSql = sentencia;
                 cursor.Ejecutar(mSql);
-                return cursor.EjecucionOk();
+                return true;
             };
             cursor.AbrirConexion(ini.IniCnnLiquida());
-            TransaccionGuardada transaccion(cursor);
+            TransaccionDatos transaccion(cursor);
             if (modificar && !BorrarGuardada(m, y, c)) return;
 
             const QString liquida =
@@ -354,7 +357,8 @@ void ForLiq::Guardar() {
                 return;
 
             if (viajes.NumRegistros() > 0) {
-                for (viajes.Mover(0); !viajes.FinDatos(); viajes.Mover(-1)) {
+                for (viajes.Mover(Movimiento::Primero); !viajes.FinDatos();
+                     viajes.Mover(Movimiento::Siguiente)) {
                     const QString valores =
                         mmy + m_con.FormatoSql(viajes.Campo(QStringLiteral("TMP_PLA")), kI) +
                         QLatin1Char(',') + m_con.FormatoSql(viajes.Campo(QStringLiteral("TMP_CIA")), kT) +
@@ -372,7 +376,8 @@ void ForLiq::Guardar() {
                 }
             }
             if (conceptos.NumRegistros() > 0) {
-                for (conceptos.Mover(0); !conceptos.FinDatos(); conceptos.Mover(-1)) {
+                for (conceptos.Mover(Movimiento::Primero); !conceptos.FinDatos();
+                     conceptos.Mover(Movimiento::Siguiente)) {
                     const QString valores =
                         mmy + m_con.FormatoSql(conceptos.Campo(QStringLiteral("DET_CON")), kT) +
                         QLatin1Char(',') +
@@ -476,7 +481,7 @@ bool ForLiq::CopiarViajesGuardados(const QString& conductor) {
                                        ColumnasTrabajo + QStringLiteral(",TMP_ANT,TMP_VAL"), QString(),
                                        seleccion);
                 Cursor().Ejecutar(mSql);
-                copiada = Cursor().EjecucionOk();
+                copiada = true;
             });
             return;
         }
@@ -496,7 +501,7 @@ bool ForLiq::CopiarViajesGuardados(const QString& conductor) {
         }
         RecordCursor host;
         paso([&] { host.SetConexion(ini.SysCnxPar()); });
-        paso([&] { Cursor().Mover(0); });
+        paso([&] { Cursor().Mover(Movimiento::Primero); });
         while (!Cursor().FinDatos()) {
             int numero = 0;
             QString cia;
@@ -518,7 +523,7 @@ bool ForLiq::CopiarViajesGuardados(const QString& conductor) {
                     QStringLiteral("M.Manifiesto=") + QString::number(numero) +
                         QStringLiteral(" AND M.IdCia=") + m_con.FormatoSql(cia, kT)));
                 if (host.Abierta() && host.NumRegistros() > 0) {
-                    host.Mover(0);
+                    host.Mover(Movimiento::Primero);
                     vehiculo = ATexto(host.Campo(QStringLiteral("IdVehiculo")));
                     origen = ATexto(host.Campo(QStringLiteral("IdOrigen")));
                     destino = ATexto(host.Campo(QStringLiteral("IdDestino")));
@@ -547,10 +552,10 @@ bool ForLiq::CopiarViajesGuardados(const QString& conductor) {
                                        ColumnasTrabajo + QStringLiteral(",TMP_VAL,TMP_ANT"), valores);
                 // The list of stored trips stays open through the insert.
                 Cursor().Ejecutar(mSql);
-                insertada = Cursor().EjecucionOk();
+                insertada = true;
             });
             if (!insertada) return;
-            paso([&] { Cursor().Mover(-1); });
+            paso([&] { Cursor().Mover(Movimiento::Siguiente); });
         }
         paso([&] {
             host.Cerrar();
@@ -606,7 +611,7 @@ void ForLiq::Ver() {
                         QStringLiteral("DET_CDT=") + m_con.FormatoSql(c, kT) +
                             QStringLiteral(" AND DET_MES=") + m + QStringLiteral(" AND DET_ANO=") + y));
                 Cursor().Ejecutar(mSql);
-                if (Cursor().EjecucionOk()) CargarConceptos();
+                CargarConceptos();
             });
             paso([&] { CalcularTotales(c, true); });
             paso([this] { SSTab1.SetTab(1); });
@@ -671,7 +676,7 @@ void ForLiq::Eliminar() {
         paso([&] {
             borrada = false;
             Cursor().AbrirConexion(m_con.ObjIni->IniCnnLiquida());
-            TransaccionGuardada transaccion(Cursor());
+            TransaccionDatos transaccion(Cursor());
             if (!BorrarGuardada(m, y, c)) return;
             transaccion.Confirmar();
             borrada = true;

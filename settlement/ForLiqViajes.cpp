@@ -9,6 +9,7 @@
 #include "common/Valores.h"
 #include "data/ListBinder.h"
 #include "data/RecordCursor.h"
+#include "data/Transaccion.h"
 #include "settlement/Internos.h"
 #include "ui/Aplicacion.h"
 #include "ui/Teclas.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 using namespace liq_internos;
@@ -46,27 +48,6 @@ public:
 
 private:
     bool& m_bandera;
-};
-
-// Rolls back the load's transaction unless it was committed.
-class Transaccion {
-public:
-    explicit Transaccion(RecordCursor*& cursor) : m_cursor(cursor) {}
-    ~Transaccion() { Deshacer(); }
-    Transaccion(const Transaccion&) = delete;
-    Transaccion& operator=(const Transaccion&) = delete;
-    void Deshacer() noexcept {
-        if (!m_cursor) return;
-        try {
-            m_cursor->Transaccion(3);
-        } catch (...) {
-            // Closing the cursor later rolls back all the same.
-        }
-        m_cursor = nullptr;
-    }
-
-private:
-    RecordCursor*& m_cursor;
 };
 
 } // namespace
@@ -151,11 +132,10 @@ void ForLiq::Relacion() {
 bool ForLiq::CargarViajes(const QString& conductor) {
     Ocupacion ocupacion(m_cargando);
     bool cargada = false;
-    RecordCursor* enTransaccion = nullptr;
-    Transaccion transaccion(enTransaccion);
+    std::optional<TransaccionDatos> transaccion;
 
     Pasos pasos = Manejador();
-    pasos.AlSalir([&] { transaccion.Deshacer(); });
+    pasos.AlSalir([&] { transaccion.reset(); });
     pasos.Ejecutar([&](Pasos::Paso paso) {
         ClsIni& ini = *m_con.ObjIni;
         const SqlBuilder& sql = *m_con.ObjSql;
@@ -173,7 +153,7 @@ bool ForLiq::CargarViajes(const QString& conductor) {
         paso([&] {
             Cursor().Ejecutar(
                 sql.ArmarDelete(QStringLiteral("TMPVIA"), QStringLiteral("TMP_CON=") + texto(conductor)));
-            seguir = Cursor().EjecucionOk();
+            seguir = true;
         });
         if (!seguir) return;
 
@@ -203,8 +183,8 @@ bool ForLiq::CargarViajes(const QString& conductor) {
         });
         RecordCursor manifiestos;
         paso([&] {
-            manifiestos.AbrirConsulta(mSql, ini.SysCnxString(QStringLiteral("MOV"), mAno), -1,
-                                      QStringLiteral("Relación de viajes"));
+            manifiestos.AbrirConsulta(mSql, ini.SysCnxString(QStringLiteral("MOV"), mAno),
+                                      BloqueoCursor::Lectura, QStringLiteral("Relación de viajes"));
         });
         if (!manifiestos.Abierta()) return;
 
@@ -239,7 +219,7 @@ bool ForLiq::CargarViajes(const QString& conductor) {
                 const QString criterio = QStringLiteral("CIU_COD=") + literal;
                 const auto it = nombres.constFind(criterio);
                 if (it != nombres.constEnd()) return *it;
-                localidades.Mover(0);
+                localidades.Mover(Movimiento::Primero);
                 localidades.Buscar(criterio);
                 const QString n = localidades.Encontrado()
                                       ? ATexto(localidades.Campo(QStringLiteral("CIU_DES")))
@@ -260,7 +240,7 @@ bool ForLiq::CargarViajes(const QString& conductor) {
                 reloj.restart();
             };
 
-            paso([&] { manifiestos.Mover(0); });
+            paso([&] { manifiestos.Mover(Movimiento::Primero); });
             while (!manifiestos.FinDatos()) {
                 repintar();
                 paso([&] {
@@ -274,9 +254,9 @@ bool ForLiq::CargarViajes(const QString& conductor) {
                         tarifas.AbrirConsulta(
                             sql.ArmarSelect(QStringLiteral("TAR_ORI,TAR_DES,TAR_ANT,TAR_VAL"),
                                             QStringLiteral("TARIFAS"), ruta),
-                            ini.IniCnnLiquida(), -1, QStringLiteral("Tarifas"));
+                            ini.IniCnnLiquida(), BloqueoCursor::Lectura, QStringLiteral("Tarifas"));
                         if (tarifas.NumRegistros() > 0) {
-                            tarifas.Mover(0);
+                            tarifas.Mover(Movimiento::Primero);
                             t.pago = AMoneda(tarifas.Campo(QStringLiteral("TAR_VAL")));
                             t.anticipo = AMoneda(tarifas.Campo(QStringLiteral("TAR_ANT")));
                         }
@@ -298,15 +278,12 @@ bool ForLiq::CargarViajes(const QString& conductor) {
                         m_con.FormatoSql(QVariant::fromValue(tarifa->anticipo), kN);
                     filas.push_back(valores);
                 });
-                paso([&] { manifiestos.Mover(-1); });
+                paso([&] { manifiestos.Mover(Movimiento::Siguiente); });
             }
             paso([&] { tarifas.Cerrar(); });
             paso([&] { localidades.Cerrar(); });
 
-            paso([&] {
-                Cursor().Transaccion(1);
-                enTransaccion = &Cursor();
-            });
+            paso([&] { transaccion.emplace(Cursor()); });
             // Rows go in by groups, one statement each: "VALUES (a),(b),(c)".
             for (std::size_t i = 0; i < filas.size(); i += FilasPorSentencia) {
                 repintar();
@@ -320,8 +297,8 @@ bool ForLiq::CargarViajes(const QString& conductor) {
                 paso([&] { Cursor().Ejecutar(sentencia); });
             }
             paso([&] {
-                Cursor().Transaccion(2);
-                enTransaccion = nullptr;
+                transaccion->Confirmar();
+                transaccion.reset();
             });
         }
 
@@ -500,7 +477,7 @@ void ForLiq::AgregarViaje() {
                 m_con.FormatoSql(QVariant::fromValue(anticipo), kN) + QLatin1Char(',') +
                 m_con.FormatoSql(QVariant::fromValue(pago), kN));
         Cursor().Ejecutar(mSql);
-        if (Cursor().EjecucionOk()) {
+        {
             MostrarViajes(TxtCdt.Text());
             CalcularTotales(TxtCdt.Text(), false);
             for (CajaTexto* c :
@@ -528,7 +505,7 @@ void ForLiq::QuitarViaje() {
                 QStringLiteral(" AND TMP_CIA=") + m_con.FormatoSql(TxtCia.Text(), kT) +
                 QStringLiteral(" AND TMP_CON=") + m_con.FormatoSql(TxtCdt.Text(), kT));
         Cursor().Ejecutar(mSql);
-        if (Cursor().EjecucionOk()) {
+        {
             MostrarViajes(TxtCdt.Text());
             CalcularTotales(TxtCdt.Text(), false);
             TxtPla.SetText(QStringLiteral("0"));

@@ -37,28 +37,4 @@ int EnteroCorto(double valor) {
     return static_cast<int>(redondeado);
 }
 
-TransaccionGuardada::TransaccionGuardada(RecordCursor& cursor) : m_cursor(&cursor) {
-    cursor.Transaccion(1);
-}
-
-TransaccionGuardada::~TransaccionGuardada() {
-    Deshacer();
-}
-
-void TransaccionGuardada::Confirmar() {
-    if (!m_cursor) return;
-    m_cursor->Transaccion(2);
-    m_cursor = nullptr;
-}
-
-void TransaccionGuardada::Deshacer() noexcept {
-    if (!m_cursor) return;
-    RecordCursor* cursor = m_cursor;
-    m_cursor = nullptr;
-    try {
-        cursor->Transaccion(3);
-    } catch (...) {
-    }
-}
-
 } // namespace liq_internos

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class RecordCursor;
-
 namespace liq_internos {
 
 // Type letters of FormatoSql.
@@ -30,26 +28,5 @@ double Val(const QString& texto);
 
 // A number as a 16-bit integer, rounded half to even; raises ErrorEjecucion (6) out of range.
 int EnteroCorto(double valor);
-
-// A transaction of a cursor that is rolled back unless it was committed: whichever way the
-// code that holds it is left (a failed statement, the user giving up through the error dialog,
-// the end of the program), nothing half written stays. The cursor must outlive the guard.
-class TransaccionGuardada {
-public:
-    // Begins the transaction on the cursor's connection; raises as RecordCursor::Transaccion.
-    explicit TransaccionGuardada(RecordCursor& cursor);
-    ~TransaccionGuardada();
-    TransaccionGuardada(const TransaccionGuardada&) = delete;
-    TransaccionGuardada& operator=(const TransaccionGuardada&) = delete;
-    // Commits. Raises as RecordCursor::Transaccion; the transaction is then still rolled back
-    // when the guard goes.
-    void Confirmar();
-    // Rolls back now (once). A failure to roll back is ignored: closing the cursor, or losing
-    // the connection, rolls back all the same.
-    void Deshacer() noexcept;
-
-private:
-    RecordCursor* m_cursor;
-};
 
 } // namespace liq_internos

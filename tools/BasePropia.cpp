@@ -6,6 +6,7 @@
 #include "data/Motores.h"
 #include "data/RecordCursor.h"
 #include "data/SqlBuilder.h"
+#include "data/Transaccion.h"
 
 #include <sodium.h>
 
@@ -42,9 +43,9 @@ void CrearBasePropia(const QString& cnn, const std::function<void(RecordCursor&)
         RecordCursor cursor;
         cursor.AbrirConexion(cnn, QStringLiteral("Crear tablas"));
         CrearTablasLiquidacion(cursor);
-        cursor.Transaccion(1);
+        TransaccionDatos transaccion(cursor);
         llenar(cursor);
-        cursor.Transaccion(2);
+        transaccion.Confirmar();
         cursor.Cerrar();
     } catch (...) {
         try {

@@ -7,6 +7,7 @@
 #include "data/RecordCursor.h"
 #include "data/SqlBuilder.h"
 #include "data/TextCipher.h"
+#include "data/Transaccion.h"
 #include "tools/BasePropia.h"
 #include "tools/Consola.h"
 #include "tools/DatosDemo.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 #include <sodium.h>
 
 using namespace Demo;
@@ -73,7 +75,7 @@ class Escritor {
 public:
     explicit Escritor(const QString& cnn) {
         m_cursor.AbrirConexion(cnn, Origen);
-        m_cursor.Transaccion(1);
+        m_transaccion.emplace(m_cursor);
     }
     explicit Escritor(RecordCursor& abierto) : m_externo(&abierto) {}
 
@@ -85,13 +87,15 @@ public:
         Cursor().Ejecutar(m_sql.ArmarInsert(tabla, columnas, valores.join(QLatin1Char(','))));
     }
     void Terminar() {
-        m_cursor.Transaccion(2);
+        m_transaccion->Confirmar();
         m_cursor.Cerrar();
     }
 
 private:
     RecordCursor& Cursor() { return m_externo ? *m_externo : m_cursor; }
     RecordCursor m_cursor;
+    // After the cursor: rolled back before the cursor goes.
+    std::optional<TransaccionDatos> m_transaccion;
     RecordCursor* m_externo = nullptr;
     SqlBuilder m_sql;
 };

@@ -66,7 +66,7 @@ struct Contexto {
         QStringList filas;
         RecordCursor cursor;
         cursor.AbrirConsulta(sql, Cnn());
-        for (cursor.Mover(0); !cursor.FinDatos(); cursor.Mover(2)) {
+        for (cursor.Mover(Movimiento::Primero); !cursor.FinDatos(); cursor.Mover(Movimiento::Siguiente)) {
             QStringList columnas;
             for (const char* c : {"LOG_USU", "LOG_FEC", "LOG_HOR", "LOG_OBS"})
                 columnas << ATexto(cursor.Campo(QString::fromLatin1(c), false));

@@ -6,6 +6,7 @@
 #include "common/Moneda.h"
 #include "data/ListBinder.h"
 #include "data/SqlBuilder.h"
+#include "data/Transaccion.h"
 
 namespace {
 
@@ -117,7 +118,6 @@ TEST_P(Cursor, CadaFormaDeSentenciaCorre) {
                 EXPECT_EQ(Filas(cadena, sql), esperado) << p.sql;
             } else {
                 cursor.Ejecutar(sql);
-                EXPECT_TRUE(cursor.EjecucionOk());
                 EXPECT_EQ(QString::number(cursor.RegistrosAfectados()), esperado.value(0)) << p.sql;
             }
         } catch (const ErrorEjecucion& e) {
@@ -132,25 +132,25 @@ TEST_P(Cursor, UnaTransaccionDeshechaNoDejaNadaYUnaConfirmadaQueda) {
     const QString contar = QStringLiteral("SELECT COUNT(*) FROM CIERRES WHERE CIE_MES=%1");
     RecordCursor c;
     c.AbrirConexion(cadena, QStringLiteral("Guardar"));
-    c.Transaccion(1);
+    c.Transaccion(AccionTransaccion::Comenzar);
     EXPECT_TRUE(c.EnTransaccion());
     c.Ejecutar(insertar.arg(3));
     c.Ejecutar(QStringLiteral("DELETE FROM TMPVIA"));
     // A query of the same cursor on the same connection string sees its own writes.
     c.AbrirConsulta(contar.arg(3), cadena);
     EXPECT_EQ(Celda(c.Campo(c.OrigenDatosConsulta()->Columnas().at(0))), QStringLiteral("1"));
-    c.Transaccion(3);
+    c.Transaccion(AccionTransaccion::Deshacer);
     EXPECT_FALSE(c.EnTransaccion());
     EXPECT_EQ(Filas(cadena, contar.arg(3)), QStringList{QStringLiteral("0")});
     EXPECT_EQ(Filas(cadena, QStringLiteral("SELECT COUNT(*) FROM TMPVIA")), QStringList{QStringLiteral("3")});
 
-    c.Transaccion(1);
+    c.Transaccion(AccionTransaccion::Comenzar);
     c.Ejecutar(insertar.arg(4));
-    c.Transaccion(2);
+    c.Transaccion(AccionTransaccion::Confirmar);
     EXPECT_EQ(Filas(cadena, contar.arg(4)), QStringList{QStringLiteral("1")});
 
     // A failed statement raises with the caption; rolling back afterwards leaves nothing.
-    c.Transaccion(1);
+    c.Transaccion(AccionTransaccion::Comenzar);
     c.Ejecutar(insertar.arg(5));
     try {
         c.Ejecutar(QStringLiteral("INSERT INTO NO_EXISTE (X) VALUES (1)"));
@@ -158,26 +158,55 @@ TEST_P(Cursor, UnaTransaccionDeshechaNoDejaNadaYUnaConfirmadaQueda) {
     } catch (const ErrorEjecucion& e) {
         EXPECT_EQ(e.Numero(), NumErr::FalloSentencia);
         EXPECT_EQ(e.Origen(), QStringLiteral("DataServices - Guardar"));
-        EXPECT_FALSE(c.EjecucionOk());
     }
-    c.Transaccion(3);
+    c.Transaccion(AccionTransaccion::Deshacer);
     EXPECT_EQ(Filas(cadena, contar.arg(5)), QStringList{QStringLiteral("0")});
 
     // Dropping a cursor with its transaction open commits nothing.
     {
         RecordCursor olvidado;
         olvidado.SetConexion(cadena);
-        olvidado.Transaccion(1);
+        olvidado.Transaccion(AccionTransaccion::Comenzar);
         olvidado.Ejecutar(insertar.arg(6));
     }
     EXPECT_EQ(Filas(cadena, contar.arg(6)), QStringList{QStringLiteral("0")});
+}
+
+TEST_P(Cursor, LaTransaccionDeDatosSoloQuedaConfirmada) {
+    const QString insertar =
+        QStringLiteral("INSERT INTO CIERRES (CIE_MES,CIE_ANO,CIE_PER,CIE_ACT) VALUES (%1,2014,0,-1)");
+    const QString contar = QStringLiteral("SELECT COUNT(*) FROM CIERRES WHERE CIE_MES=%1");
+    RecordCursor c;
+    c.AbrirConexion(cadena, QStringLiteral("Guardar"));
+    {
+        TransaccionDatos t(c);
+        c.Ejecutar(insertar.arg(7));
+        t.Confirmar();
+        EXPECT_FALSE(t.Abierta());
+    }
+    // Left by an exception, or simply dropped: rolled back.
+    try {
+        TransaccionDatos t(c);
+        c.Ejecutar(insertar.arg(8));
+        c.Ejecutar(QStringLiteral("INSERT INTO NO_EXISTE (X) VALUES (1)"));
+        t.Confirmar();
+    } catch (const ErrorEjecucion&) {
+    }
+    EXPECT_FALSE(c.EnTransaccion());
+    {
+        TransaccionDatos t(c);
+        c.Ejecutar(insertar.arg(9));
+    }
+    EXPECT_EQ(Filas(cadena, contar.arg(7)), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Filas(cadena, contar.arg(8)), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Filas(cadena, contar.arg(9)), QStringList{QStringLiteral("0")});
 }
 
 TEST_P(Cursor, EdicionAgregaYModificaUnaFilaSinClave) {
     RecordCursor c;
     c.SetConexion(cadena);
     const QString sql = QStringLiteral("SELECT * FROM PARAMETROS");
-    c.AbrirConsulta(sql, {}, 3, QStringLiteral("Parametros"));
+    c.AbrirConsulta(sql, {}, BloqueoCursor::Edicion, QStringLiteral("Parametros"));
     ASSERT_EQ(c.NumRegistros(), 0);
     c.Agregar();
     c.FijarCampo(QStringLiteral("PAR_DIR"), QStringLiteral("/varsen/"));
@@ -188,14 +217,14 @@ TEST_P(Cursor, EdicionAgregaYModificaUnaFilaSinClave) {
     c.Guardar();
     EXPECT_EQ(c.RegistrosGuardados(), 1);
 
-    c.AbrirConsulta(sql, {}, 3, QStringLiteral("Parametros"));
+    c.AbrirConsulta(sql, {}, BloqueoCursor::Edicion, QStringLiteral("Parametros"));
     ASSERT_EQ(c.NumRegistros(), 1);
     EXPECT_EQ(c.Campo(QStringLiteral("PAR_SIM")).toString(), QStringLiteral(","));
     EXPECT_EQ(c.Campo(QStringLiteral("PAR_POR")), QVariant(QString()));
     EXPECT_TRUE(c.Campo(QStringLiteral("PAR_POR"), false).isNull());
     EXPECT_EQ(Celda(c.Campo(QStringLiteral("PAR_SML"))), QStringLiteral("616000.5"));
     // Two changes in a row on the same open rows: the second finds the row as the first left it.
-    c.Mover(0);
+    c.Mover(Movimiento::Primero);
     c.FijarCampo(QStringLiteral("PAR_FEC"), QDate(2014, 4, 1));
     c.FijarCampo(QStringLiteral("PAR_SEG"), 0.1);
     c.Guardar();
@@ -206,26 +235,27 @@ TEST_P(Cursor, EdicionAgregaYModificaUnaFilaSinClave) {
 
     EXPECT_EQ(Filas(cadena, QStringLiteral("SELECT PAR_DIR,PAR_FEC,PAR_POR,PAR_SIM,PAR_VER FROM PARAMETROS")),
               QStringList{QStringLiteral("/varsen/|2014-04-01|NULL|,|4")});
-    c.AbrirConsulta(sql, {}, -1);
+    c.AbrirConsulta(sql, {}, BloqueoCursor::Lectura);
     EXPECT_NEAR(c.Campo(QStringLiteral("PAR_SEG")).toDouble(), 0.1, 1e-6);
 
     // Without a key, only one of two equal rows changes.
     Ejecutar(cadena, {QStringLiteral("INSERT INTO LOG (LOG_USU,LOG_FEC,LOG_HOR,LOG_OBS) VALUES "
                                      "('A','2014-03-15','09:30 AM','x'),('A','2014-03-15','09:30 AM','x')")});
-    c.AbrirConsulta(QStringLiteral("SELECT * FROM LOG"), {}, 3);
+    c.AbrirConsulta(QStringLiteral("SELECT * FROM LOG"), {}, BloqueoCursor::Edicion);
     c.FijarCampo(QStringLiteral("LOG_OBS"), QStringLiteral("cambiada"));
     c.Guardar();
     EXPECT_EQ(Filas(cadena, QStringLiteral("SELECT LOG_OBS FROM LOG ORDER BY LOG_OBS")),
               (QStringList{QStringLiteral("cambiada"), QStringLiteral("x")}));
 
-    c.AbrirConsulta(sql, {}, -1);
+    c.AbrirConsulta(sql, {}, BloqueoCursor::Lectura);
     EXPECT_THROW(c.Agregar(), ErrorEjecucion);
 }
 
 TEST_P(Cursor, EdicionPorClaveYFilaNueva) {
     RecordCursor c;
     c.SetConexion(cadena);
-    c.AbrirConsulta(QStringLiteral("SELECT * FROM CONCEPTOS WHERE CON_COD='002'"), {}, 3);
+    c.AbrirConsulta(QStringLiteral("SELECT * FROM CONCEPTOS WHERE CON_COD='002'"), {},
+                    BloqueoCursor::Edicion);
     c.FijarCampo(QStringLiteral("CON_DES"), QStringLiteral("BONIFICACIÓN"));
     c.Guardar();
     EXPECT_EQ(c.RegistrosGuardados(), 1);
@@ -272,7 +302,7 @@ TEST_P(Cursor, BuscarMoverYPosicion) {
                                                    {"TMP_CUM=Null", 1},
                                                    {"TMPVIA.TMP_NCO<>'alfa'", 3},
                                                    {"TMP_ANT<0", 0}}) {
-        c.Mover(0);
+        c.Mover(Movimiento::Primero);
         c.Buscar(QString::fromLatin1(b.criterio));
         EXPECT_EQ(c.Encontrado() ? c.Posicion() : 0, b.posicion) << b.criterio;
     }
@@ -280,9 +310,9 @@ TEST_P(Cursor, BuscarMoverYPosicion) {
     EXPECT_TRUE(c.Campo(QStringLiteral("TMP_CUM"), false).isNull());
     EXPECT_THROW(c.Buscar(QStringLiteral("TMP_PLA LIKE 3")), ErrorEjecucion);
 
-    c.Mover(3);
+    c.Mover(Movimiento::Ultimo);
     EXPECT_EQ(c.Posicion(), 3);
-    c.Mover(2);
+    c.Mover(Movimiento::Siguiente);
     EXPECT_TRUE(c.FinDatos());
     EXPECT_EQ(c.Posicion(), 0);
     try {
@@ -292,8 +322,8 @@ TEST_P(Cursor, BuscarMoverYPosicion) {
         EXPECT_EQ(e.Numero(), NumErr::SinRegistroActual);
         EXPECT_EQ(e.Descripcion(), QStringLiteral("No hay registro actual."));
     }
-    c.Mover(0);
-    c.Mover(1);
+    c.Mover(Movimiento::Primero);
+    c.Mover(Movimiento::Anterior);
     EXPECT_TRUE(c.FinDatos());
     EXPECT_THROW(c.Campo(QStringLiteral("NO_HAY")), ErrorEjecucion);
 }

@@ -77,8 +77,8 @@ TEST(Motores, LosProveedoresSinMotorSeRechazanEnEspanol) {
              {"Data Source=x.mdb", "La cadena de conexión no indica el proveedor de datos."}}) {
         RecordCursor cursor;
         try {
-            cursor.AbrirConsulta(QStringLiteral("SELECT 1"), QString::fromUtf8(c.cadena), -1,
-                                 QStringLiteral("Iniciar"));
+            cursor.AbrirConsulta(QStringLiteral("SELECT 1"), QString::fromUtf8(c.cadena),
+                                 BloqueoCursor::Lectura, QStringLiteral("Iniciar"));
             ADD_FAILURE() << c.cadena;
         } catch (const ErrorEjecucion& e) {
             EXPECT_EQ(e.Numero(), NumErr::ProveedorNoDisponible);
@@ -96,7 +96,8 @@ TEST(Motores, UnArchivoQueNoExisteNoSeCrea) {
         RecordCursor cursor;
         try {
             if (intento == 0)
-                cursor.AbrirConsulta(QStringLiteral("SELECT 1"), cadena, -1, QStringLiteral("Iniciar"));
+                cursor.AbrirConsulta(QStringLiteral("SELECT 1"), cadena, BloqueoCursor::Lectura,
+                                     QStringLiteral("Iniciar"));
             else
                 cursor.AbrirConexion(cadena);
             ADD_FAILURE() << "debía fallar";

@@ -1,11 +1,14 @@
 #include "data/SqlBuilder.h"
 
+#include "common/ErrorEjecucion.h"
 #include "common/Mensajes.h"
 #include "soporte/Soporte.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,60 @@ TEST(SqlBuilder, ArmaLasSentenciasDejandoFueraLasPartesVacias) {
     EXPECT_EQ(s.ArmarDelete(QStringLiteral("TMPVIA"), QStringLiteral("TMP_CON='1'")),
               QStringLiteral("DELETE FROM TMPVIA WHERE TMP_CON='1'"));
     EXPECT_EQ(s.ArmarDelete(QStringLiteral("TMPDED")), QStringLiteral("DELETE FROM TMPDED"));
+}
+
+TEST(SqlBuilder, CadaColumnaVaJuntoASuValor) {
+    const SqlBuilder s;
+    CamposSql fila(QStringLiteral(","));
+    fila.Valor(QStringLiteral("TMP_CON"), QStringLiteral("O'Hara "), QStringLiteral("T"))
+        .Valor(QStringLiteral("TMP_PLA"), 12, QStringLiteral("I"))
+        .Valor(QStringLiteral("TMP_VAL"), QStringLiteral("1500,5"), QStringLiteral("N"))
+        .Expresion(QStringLiteral("TMP_CUM"), QStringLiteral("Null"));
+    EXPECT_EQ(s.ArmarInsert(QStringLiteral("TMPVIA"), fila),
+              QStringLiteral(
+                  "INSERT INTO TMPVIA (TMP_CON,TMP_PLA,TMP_VAL,TMP_CUM) VALUES ('O''Hara',12,1500.5,Null)"));
+    EXPECT_EQ(
+        s.ArmarUpdate(QStringLiteral("TMPVIA"), fila, QStringLiteral("TMP_PLA=1")),
+        QStringLiteral(
+            "UPDATE TMPVIA SET TMP_CON='O''Hara',TMP_PLA=12,TMP_VAL=1500.5,TMP_CUM=Null WHERE TMP_PLA=1"));
+
+    CamposSql otra;
+    otra.Valor(QStringLiteral("TMP_CON"), QStringLiteral("B"), QStringLiteral("T"))
+        .Valor(QStringLiteral("TMP_PLA"), 13, QStringLiteral("I"))
+        .Valor(QStringLiteral("TMP_VAL"), 7, QStringLiteral("N"))
+        .Expresion(QStringLiteral("TMP_CUM"), QStringLiteral("'2014-03-02'"));
+    EXPECT_EQ(s.ArmarInsert(QStringLiteral("TMPVIA"), std::vector<CamposSql>{fila, otra}),
+              QStringLiteral("INSERT INTO TMPVIA (TMP_CON,TMP_PLA,TMP_VAL,TMP_CUM) VALUES "
+                             "('O''Hara',12,1500.5,Null),('B',13,7,'2014-03-02')"));
+
+    CamposSql seleccion;
+    seleccion.Expresion(QStringLiteral("DET_MES"), QStringLiteral("-1"))
+        .Expresion(QStringLiteral("DET_CON"), QStringLiteral("DET_CON"));
+    EXPECT_EQ(
+        s.ArmarInsertSelect(QStringLiteral("DETLIQUIDA"), seleccion, QStringLiteral("DETLIQUIDA"),
+                            QStringLiteral("DET_MES=3")),
+        QStringLiteral(
+            "INSERT INTO DETLIQUIDA (DET_MES,DET_CON) SELECT -1,DET_CON FROM DETLIQUIDA WHERE DET_MES=3"));
+}
+
+TEST(SqlBuilder, SentenciasSinColumnasOConFilasDistintasSeRehusan) {
+    const SqlBuilder s;
+    CamposSql a;
+    a.Valor(QStringLiteral("X"), 1, QStringLiteral("I"));
+    CamposSql b;
+    b.Valor(QStringLiteral("Y"), 1, QStringLiteral("I"));
+    const std::vector<std::function<void()>> casos = {
+        [&] { s.ArmarInsert(QStringLiteral("T"), CamposSql()); },
+        [&] { s.ArmarInsert(QStringLiteral("T"), std::vector<CamposSql>{}); },
+        [&] {
+            s.ArmarInsert(QStringLiteral("T"), std::vector<CamposSql>{a, b});
+        },
+        [&] { s.ArmarUpdate(QStringLiteral("T"), CamposSql()); },
+        [&] { s.ArmarInsertSelect(QStringLiteral("T"), CamposSql(), QStringLiteral("U")); },
+        [&] { a.Valor(QStringLiteral("Z"), QStringLiteral("uno"), QStringLiteral("N")); },
+    };
+    for (std::size_t i = 0; i < casos.size(); ++i)
+        EXPECT_THROW(casos[i](), ErrorEjecucion) << i;
 }
 
 TEST(SqlBuilder, UtilidadesDeTexto) {

@@ -106,7 +106,7 @@ TEST_F(Vinculos, SinElArchivoDeOrigenElVinculoFaltaYLosDemasSiguen) {
               (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA")}));
     RecordCursor c;
     try {
-        c.AbrirConsulta(QStringLiteral("SELECT * FROM LKPLA"), propia, -1,
+        c.AbrirConsulta(QStringLiteral("SELECT * FROM LKPLA"), propia, BloqueoCursor::Lectura,
                         QStringLiteral("Relación de viajes"));
         ADD_FAILURE() << "debía fallar";
     } catch (const ErrorEjecucion& e) {

@@ -75,7 +75,7 @@ QStringList FilasTrabajo(const QString& cnn, const QString& conductor) {
             .arg(conductor),
         cnn);
     QStringList filas;
-    for (cursor.Mover(0); !cursor.FinDatos(); cursor.Mover(-1)) {
+    for (cursor.Mover(Movimiento::Primero); !cursor.FinDatos(); cursor.Mover(Movimiento::Siguiente)) {
         QStringList celdas;
         for (const QString& c : cursor.OrigenDatosConsulta()->Columnas()) {
             const QVariant v = cursor.Campo(c, false);

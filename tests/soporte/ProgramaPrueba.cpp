@@ -7,6 +7,7 @@
 #include "data/Motores.h"
 #include "data/RecordCursor.h"
 #include "data/TextCipher.h"
+#include "data/Transaccion.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,10 +73,10 @@ QString MarcaConductor(const Tercero& t) {
 void Ejecutar(const QString& cnn, const QStringList& sentencias) {
     RecordCursor cursor;
     cursor.AbrirConexion(cnn);
-    cursor.Transaccion(1);
+    TransaccionDatos transaccion(cursor);
     for (const QString& s : sentencias)
         cursor.Ejecutar(s);
-    cursor.Transaccion(2);
+    transaccion.Confirmar();
     cursor.Cerrar();
 }
 
@@ -83,7 +84,7 @@ QVariant Leer(const QString& cnn, const QString& sql, const QString& campo) {
     RecordCursor cursor;
     cursor.AbrirConsulta(sql, cnn);
     if (cursor.NumRegistros() < 1) return {};
-    cursor.Mover(0);
+    cursor.Mover(Movimiento::Primero);
     const QVariant v =
         cursor.Campo(campo.isEmpty() ? cursor.OrigenDatosConsulta()->Columnas().value(0) : campo, false);
     cursor.Cerrar();

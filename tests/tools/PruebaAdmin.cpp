@@ -55,7 +55,7 @@ QMap<QString, QString> Valores(const QString& salida) {
 long Contar(const QString& cnn, const QString& sql) {
     RecordCursor c;
     c.AbrirConsulta(sql, cnn);
-    c.Mover(0);
+    c.Mover(Movimiento::Primero);
     const long n = AEntero(c.Campo(QStringLiteral("N")));
     c.Cerrar();
     return n;
@@ -93,7 +93,7 @@ void ComprobarBaseCreada(const QString& cnn, const QString& id, const QString& c
     RecordCursor c;
     c.AbrirConsulta(QStringLiteral("SELECT USU_ID,USU_NOM,USU_PWD FROM USUARIOS"), cnn);
     ASSERT_EQ(c.NumRegistros(), 1);
-    c.Mover(0);
+    c.Mover(Movimiento::Primero);
     EXPECT_EQ(ATexto(c.Campo(QStringLiteral("USU_ID"))), id);
     EXPECT_EQ(ATexto(c.Campo(QStringLiteral("USU_NOM"))), id);
     const QString hash = ATexto(c.Campo(QStringLiteral("USU_PWD")));
@@ -289,7 +289,7 @@ TEST(Admin, DemoVersion3SeCargaYTraeLoQueLasVentanasNecesitan) {
         RecordCursor u;
         u.AbrirConsulta(QStringLiteral("SELECT USU_ID,USU_PWD FROM USUARIOS"), propia);
         ASSERT_EQ(u.NumRegistros(), 1);
-        u.Mover(0);
+        u.Mover(Movimiento::Primero);
         EXPECT_EQ(ATexto(u.Campo(QStringLiteral("USU_ID"))), usuario);
         EXPECT_TRUE(HashVerifica(ATexto(u.Campo(QStringLiteral("USU_PWD"))), clave));
     }
@@ -325,7 +325,7 @@ TEST(Admin, DemoVersion3SeCargaYTraeLoQueLasVentanasNecesitan) {
     {
         RecordCursor t;
         t.AbrirConsulta(QStringLiteral("SELECT TAR_ORI,TAR_DES FROM TARIFAS"), propia);
-        for (t.Mover(0); !t.FinDatos(); t.Mover(-1))
+        for (t.Mover(Movimiento::Primero); !t.FinDatos(); t.Mover(Movimiento::Siguiente))
             tarifas.insert(ATexto(t.Campo(QStringLiteral("TAR_ORI"))) + QLatin1Char('>') +
                            ATexto(t.Campo(QStringLiteral("TAR_DES"))));
     }
@@ -333,7 +333,7 @@ TEST(Admin, DemoVersion3SeCargaYTraeLoQueLasVentanasNecesitan) {
     int sinTarifa = 0;
     RecordCursor p;
     p.AbrirConsulta(QStringLiteral("SELECT PLA_ORI,PLA_DES FROM PLATRANS WHERE") + delMes, mov);
-    for (p.Mover(0); !p.FinDatos(); p.Mover(-1))
+    for (p.Mover(Movimiento::Primero); !p.FinDatos(); p.Mover(Movimiento::Siguiente))
         (tarifas.contains(ATexto(p.Campo(QStringLiteral("PLA_ORI"))) + QLatin1Char('>') +
                           ATexto(p.Campo(QStringLiteral("PLA_DES"))))
              ? conTarifa

@@ -864,7 +864,7 @@ void Ejecucion::Consulta(const Linea& l) {
     QString valor;
     try {
         RecordCursor cursor;
-        cursor.AbrirConsulta(l.Arg(0), cnn, -1, QStringLiteral("Escenario"));
+        cursor.AbrirConsulta(l.Arg(0), cnn, BloqueoCursor::Lectura, QStringLiteral("Escenario"));
         if (!cursor.Abierta()) Fallar(l, Citar(l.Arg(1)), QStringLiteral("que la consulta no se abrió"));
         const OrigenDatos datos = cursor.OrigenDatosConsulta();
         if (datos && datos->NumFilas() > 0 && datos->NumColumnas() > 0)
