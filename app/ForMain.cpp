@@ -5,7 +5,7 @@
 #include "app/ForPmt.h"
 #include "app/ModCon.h"
 #include "common/ErrorEjecucion.h"
-#include "data/Motores.h"
+#include "common/Rutas.h"
 #include "ui/Aplicacion.h"
 #include "ui/Formato.h"
 #include "ui/Teclas.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/TablaDatos.h"
 #include "data/Motores.h"
-#include "data/TablaDatos.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

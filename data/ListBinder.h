@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TablaDatos.h"
+#include "common/TablaDatos.h"
 
 #include <QMap>
 #include <QString>

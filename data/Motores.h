@@ -1,5 +1,8 @@
 #pragma once
 
+// The case-insensitive path lookup lives in common/ now; every engine routine uses it.
+#include "common/Rutas.h"
+
 #include <QString>
 
 // The engines behind a connection string.
@@ -29,11 +32,6 @@ Motor MotorDe(const QString& cadena);
 
 // Describes a connection string for messages: the file or server/database, never a password.
 QString DescribirConexion(const QString& cadena);
-
-// Returns the path with every component matched without regard to case when the exact path
-// does not exist (files may come from a case-insensitive file system); the path unchanged
-// when nothing matches.
-QString ResolverRutaSinMayusculas(const QString& ruta);
 
 // True when the database exists (the file, or the database on its server).
 bool ExisteBaseDatos(const QString& cadena);

@@ -7,7 +7,6 @@
 #include "ui/Teclas.h"
 #include "ui/Ventana.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -16,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -120,12 +118,12 @@ bool AdaptadorControl::Despachar(const std::function<void()>& accion) {
     return sigue && yo && m_control;
 }
 
-void AdaptadorControl::Cambio(Control& control, const QString& propiedad) {
+void AdaptadorControl::Cambio(Control& control, Aviso propiedad) {
     if (&control != m_control) return;
     ++m_cambios;
     Actualizar(propiedad);
     // The neutral window moved its focus here: the widget follows when its window is shown.
-    if (propiedad == QLatin1String("Focus") && m_control && m_control->TieneFoco()) {
+    if (propiedad == Aviso::Focus && m_control && m_control->TieneFoco()) {
         QWidget* foco = WidgetFoco();
         if (foco && foco->isVisible() && m_control->PuedeRecibirFoco() &&
             foco->window()->focusWidget() != foco) {
@@ -135,7 +133,7 @@ void AdaptadorControl::Cambio(Control& control, const QString& propiedad) {
     }
 }
 
-void AdaptadorControl::Actualizar(const QString& propiedad) {
+void AdaptadorControl::Actualizar(Aviso propiedad) {
     if (!m_control || !m_widget) return;
     FrenteQt::Actualizacion actualizacion(Frente());
     Bloqueo bloqueo(*this);
@@ -198,13 +196,11 @@ void AdaptadorControl::ActualizarComun() {
         case TipoControl::Lista:
         case TipoControl::ComboDatos:
         case TipoControl::Grilla:
-        case TipoControl::ListaArchivos:
             p.setColor(grupo, QPalette::Text, texto);
             p.setColor(grupo, QPalette::Base, fondo);
             p.setColor(grupo, QPalette::ButtonText, texto);
             break;
         case TipoControl::Etiqueta:
-        case TipoControl::Casilla:
         case TipoControl::Opcion:
         case TipoControl::Marco:
             p.setColor(grupo, QPalette::WindowText, texto);
@@ -315,7 +311,7 @@ public:
 
 protected:
     bool ClickDelRaton() const override { return true; }
-    void ActualizarContenido(const QString&) override {
+    void ActualizarContenido(Aviso) override {
         if (m_label->text() != m_etiqueta.Caption()) m_label->setText(m_etiqueta.Caption());
         m_label->setAlignment(AlineacionQt(m_etiqueta.Alignment()) | Qt::AlignTop);
         // A label that does not size itself wraps its words, as the classic one does.
@@ -356,7 +352,7 @@ public:
 protected:
     QString TextoVisible() const { return m_mascara ? m_mascara->TextoMostrado() : m_caja.Text(); }
 
-    void ActualizarContenido(const QString&) override {
+    void ActualizarContenido(Aviso) override {
         const QString texto = TextoVisible();
         if (m_edit->text() != texto) m_edit->setText(texto);
         const bool clave = !m_caja.PasswordChar().isNull();
@@ -449,7 +445,7 @@ public:
     }
 
 protected:
-    void ActualizarContenido(const QString&) override {
+    void ActualizarContenido(Aviso) override {
         if (m_push->text() != m_boton.Caption()) m_push->setText(m_boton.Caption());
         if (m_push->isDefault() != m_boton.Default()) m_push->setDefault(m_boton.Default());
         if (m_picture != m_boton.Picture()) {
@@ -468,35 +464,6 @@ private:
     QString m_picture;
 };
 
-class CasillaQt : public AdaptadorControl {
-public:
-    CasillaQt(VistaVentanaQt& vista, Casilla& c) : AdaptadorControl(vista, c), m_casilla(c) {
-        m_check = new QCheckBox(vista.Lienzo());
-        FijarWidget(m_check);
-        QObject::connect(m_check, &QCheckBox::clicked, this, [this] {
-            Casilla* c = &m_casilla;
-            const int nuevo = c->Value() == 1 ? 0 : 1;
-            if (Despachar([c, nuevo] { c->SetValue(nuevo); })) ActualizarTodo();
-        });
-    }
-
-protected:
-    void ActualizarContenido(const QString&) override {
-        if (m_check->text() != m_casilla.Caption()) m_check->setText(m_casilla.Caption());
-        const Qt::CheckState estado = m_casilla.Value() == 1   ? Qt::Checked
-                                      : m_casilla.Value() == 2 ? Qt::PartiallyChecked
-                                                               : Qt::Unchecked;
-        if (m_check->checkState() != estado) m_check->setCheckState(estado);
-    }
-    // Space checks the box (the neutral layer presses only buttons with it).
-    bool TeclaParaWidget(const TeclaClasica& t) const override { return t.codigo == Tecla::Espacio; }
-
-private:
-    Casilla& m_casilla;
-    QCheckBox* m_check;
-};
-
-// Option buttons are not exclusive in Qt: the neutral layer clears the others of the group.
 class OpcionQt : public AdaptadorControl {
 public:
     OpcionQt(VistaVentanaQt& vista, Opcion& o) : AdaptadorControl(vista, o), m_opcion(o) {
@@ -510,7 +477,7 @@ public:
     }
 
 protected:
-    void ActualizarContenido(const QString&) override {
+    void ActualizarContenido(Aviso) override {
         if (m_radio->text() != m_opcion.Caption()) m_radio->setText(m_opcion.Caption());
         if (m_radio->isChecked() != m_opcion.Value()) m_radio->setChecked(m_opcion.Value());
     }
@@ -542,7 +509,7 @@ protected:
     virtual void Elegido(int indice) = 0;
     virtual QString TextoSinFila() const { return {}; }
 
-    void ActualizarContenido(const QString&) override {
+    void ActualizarContenido(Aviso) override {
         const QStringList items = Items();
         if (items != m_items) {
             m_items = items;
@@ -670,9 +637,9 @@ protected:
     bool ClickDelRaton() const override { return true; }
     bool TeclaParaWidget(const TeclaClasica& t) const override { return EsTeclaDeNavegacion(t); }
 
-    void ActualizarContenido(const QString& propiedad) override {
-        const bool todo = propiedad.isEmpty();
-        if (todo || propiedad == QLatin1String("Rows") || propiedad == QLatin1String("Columns")) {
+    void ActualizarContenido(Aviso propiedad) override {
+        const bool todo = propiedad == Aviso::Todo;
+        if (todo || propiedad == Aviso::Rows || propiedad == Aviso::Columns) {
             m_modelo->Recargar();
             const QFontMetrics fm(FuenteQt(m_grilla.Letra()));
             m_tabla->verticalHeader()->setDefaultSectionSize(fm.height() + 4);
@@ -723,7 +690,7 @@ public:
 
 protected:
     bool ClickDelRaton() const override { return true; }
-    void ActualizarContenido(const QString&) override {
+    void ActualizarContenido(Aviso) override {
         if (m_grupo->title() != m_marco.Caption()) m_grupo->setTitle(m_marco.Caption());
     }
 
@@ -756,7 +723,7 @@ protected:
     bool TeclaParaWidget(const TeclaClasica& t) const override {
         return t.caracter == 0 && (t.codigo == Tecla::Izquierda || t.codigo == Tecla::Derecha);
     }
-    void ActualizarContenido(const QString&) override {
+    void ActualizarContenido(Aviso) override {
         Paginas();
         for (int i = 0; i < m_pestanas.Tabs(); ++i)
             if (m_tabs->tabText(i) != m_pestanas.TabCaption(i))
@@ -802,39 +769,6 @@ private:
     QPoint m_origen{-1, -1};
 };
 
-class ListaArchivosQt : public AdaptadorControl {
-public:
-    ListaArchivosQt(VistaVentanaQt& vista, ListaArchivos& l) : AdaptadorControl(vista, l), m_lista(l) {
-        m_widgetLista = new QListWidget(vista.Lienzo());
-        FijarWidget(m_widgetLista);
-        QObject::connect(m_widgetLista, &QListWidget::currentRowChanged, this, [this](int fila) {
-            if (Actualizando() || !Modelo() || fila == m_lista.ListIndex()) return;
-            ListaArchivos* l = &m_lista;
-            if (Despachar([l, fila] { l->SetListIndex(fila); })) ActualizarTodo();
-        });
-    }
-
-protected:
-    bool TeclaParaWidget(const TeclaClasica& t) const override { return EsTeclaDeNavegacion(t); }
-    void ActualizarContenido(const QString&) override {
-        QStringList items;
-        for (int i = 0; i < m_lista.ListCount(); ++i)
-            items << m_lista.List(i);
-        if (items != m_items) {
-            m_items = items;
-            m_widgetLista->clear();
-            m_widgetLista->addItems(items);
-        }
-        if (m_widgetLista->currentRow() != m_lista.ListIndex())
-            m_widgetLista->setCurrentRow(m_lista.ListIndex());
-    }
-
-private:
-    ListaArchivos& m_lista;
-    QListWidget* m_widgetLista;
-    QStringList m_items;
-};
-
 class ImagenQt : public AdaptadorControl {
 public:
     ImagenQt(VistaVentanaQt& vista, Imagen& i) : AdaptadorControl(vista, i), m_imagen(i) {
@@ -846,7 +780,7 @@ public:
 protected:
     bool ClickDelRaton() const override { return true; }
     bool UsaColorFondo() const override { return false; }
-    void ActualizarContenido(const QString&) override {
+    void ActualizarContenido(Aviso) override {
         if (m_archivo != m_imagen.Picture()) {
             m_archivo = m_imagen.Picture();
             m_label->setPixmap(VistaVentana().CargarImagen(m_archivo));
@@ -898,7 +832,7 @@ public:
 
 protected:
     bool UsaColorFondo() const override { return false; }
-    void ActualizarContenido(const QString&) override {
+    void ActualizarContenido(Aviso) override {
         m_panel->Fijar(ColorQt(m_forma.ColorFondo()), ColorQt(m_forma.ColorTexto()),
                        m_forma.FondoTransparente());
     }
@@ -919,8 +853,6 @@ std::unique_ptr<AdaptadorControl> CrearAdaptador(VistaVentanaQt& vista, Control&
         return std::make_unique<CajaTextoQt>(vista, static_cast<CajaTexto&>(c));
     case TipoControl::Boton:
         return std::make_unique<BotonQt>(vista, static_cast<Boton&>(c));
-    case TipoControl::Casilla:
-        return std::make_unique<CasillaQt>(vista, static_cast<Casilla&>(c));
     case TipoControl::Opcion:
         return std::make_unique<OpcionQt>(vista, static_cast<Opcion&>(c));
     case TipoControl::Lista:
@@ -933,8 +865,6 @@ std::unique_ptr<AdaptadorControl> CrearAdaptador(VistaVentanaQt& vista, Control&
         return std::make_unique<MarcoQt>(vista, static_cast<Marco&>(c));
     case TipoControl::Pestanas:
         return std::make_unique<PestanasQt>(vista, static_cast<Pestanas&>(c));
-    case TipoControl::ListaArchivos:
-        return std::make_unique<ListaArchivosQt>(vista, static_cast<ListaArchivos&>(c));
     case TipoControl::Imagen:
         return std::make_unique<ImagenQt>(vista, static_cast<Imagen&>(c));
     case TipoControl::Forma:

@@ -31,9 +31,9 @@ public:
     // The widget that takes the Qt focus for this control.
     virtual QWidget* WidgetFoco() const { return m_widget; }
 
-    void Cambio(Control& control, const QString& propiedad) override;
+    void Cambio(Control& control, Aviso propiedad) override;
     // Reads every property from the control (after creation, or when anything may have changed).
-    void ActualizarTodo() { Actualizar(QString()); }
+    void ActualizarTodo() { Actualizar(Aviso::Todo); }
     // Puts the widget in its container at the control's position and size.
     void AplicarGeometria();
     // The widget where the controls that sit in this one go, and where the control's own
@@ -48,7 +48,7 @@ protected:
     void FijarWidget(QWidget* widget, QWidget* foco = nullptr);
     // Draws what the kind shows (text, value, items...); propiedad is the one that changed or
     // empty for all.
-    virtual void ActualizarContenido(const QString& propiedad) = 0;
+    virtual void ActualizarContenido(Aviso propiedad) = 0;
     // Whether a key without a character that the neutral layer did not act on may go on to the
     // widget itself (caret moves, list navigation).
     virtual bool TeclaParaWidget(const TeclaClasica& tecla) const;
@@ -79,7 +79,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void Actualizar(const QString& propiedad);
+    void Actualizar(Aviso propiedad);
     void ActualizarComun();
     bool TeclaPulsada(QObject* objeto, QEvent* evento);
     void FocoRecibido(QFocusEvent* evento);

@@ -1,6 +1,6 @@
 #include "qt/VistaVentanaQt.h"
 
-#include "data/Motores.h"
+#include "common/Rutas.h"
 #include "qt/Adaptadores.h"
 #include "qt/FrenteQt.h"
 #include "qt/TeclasQt.h"
@@ -198,7 +198,7 @@ bool VistaVentanaQt::EsAtajoDeMenu(const QKeyEvent& evento) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-void VistaVentanaQt::Cambio(Ventana& ventana, const QString&) {
+void VistaVentanaQt::Cambio(Ventana& ventana, Aviso) {
     if (&ventana != m_ventana) return;
     FrenteQt::Actualizacion actualizacion(m_frente);
     CrearAdaptadores();

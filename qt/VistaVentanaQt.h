@@ -52,7 +52,7 @@ public:
     // The widget that should hold the Qt focus: the active control's, or the window itself.
     QWidget* WidgetFocoEsperado() const;
 
-    void Cambio(Ventana& ventana, const QString& propiedad) override;
+    void Cambio(Ventana& ventana, Aviso propiedad) override;
     // Before showing: window flags, size and, the first time, the position over its owner or
     // the screen.
     void PrepararMostrar(QWidget* propietario);

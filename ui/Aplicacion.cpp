@@ -101,8 +101,7 @@ void Aplicacion::MostrarVentana(Ventana& v, bool modal) {
     if (!v.m_activo || !v.m_activo->PuedeRecibirFoco()) {
         v.m_activo = v.Siguiente(nullptr);
         v.m_focoPendiente = v.m_activo;
-        if (v.m_activo && v.m_activo->Vista())
-            v.m_activo->Vista()->Cambio(*v.m_activo, QStringLiteral("Focus"));
+        if (v.m_activo && v.m_activo->Vista()) v.m_activo->Vista()->Cambio(*v.m_activo, Aviso::Focus);
     }
     PunteroCambiado();
     if (primera) Disparar(v, v.Resize);

@@ -40,7 +40,7 @@ QString Control::NombreCompleto() const {
 void Control::SetContenedor(Control* contenedor, int pagina) {
     m_contenedor = contenedor;
     m_pagina = pagina;
-    Notificar(QStringLiteral("Container"));
+    Notificar(Aviso::Container);
     m_ventana.RevisarFoco();
 }
 
@@ -50,51 +50,51 @@ void Control::Mover(int left, int top, int width, int height) {
     m_top = top;
     m_width = width;
     m_height = height;
-    Notificar(QStringLiteral("Move"));
+    Notificar(Aviso::Move);
 }
 
 void Control::SetEnabled(bool v) {
     if (v == m_enabled) return;
     m_enabled = v;
-    Notificar(QStringLiteral("Enabled"));
+    Notificar(Aviso::Enabled);
     m_ventana.RevisarFoco();
 }
 
 void Control::SetVisible(bool v) {
     if (v == m_visible) return;
     m_visible = v;
-    Notificar(QStringLiteral("Visible"));
+    Notificar(Aviso::Visible);
     m_ventana.RevisarFoco();
 }
 
 void Control::SetToolTip(const QString& v) {
     if (v == m_toolTip) return;
     m_toolTip = v;
-    Notificar(QStringLiteral("ToolTip"));
+    Notificar(Aviso::ToolTip);
 }
 
 void Control::SetLetra(const Fuente& f) {
     if (f == m_fuente) return;
     m_fuente = f;
-    Notificar(QStringLiteral("Font"));
+    Notificar(Aviso::Font);
 }
 
 void Control::SetColorTexto(Color c) {
     if (c == m_colorTexto) return;
     m_colorTexto = c;
-    Notificar(QStringLiteral("ForeColor"));
+    Notificar(Aviso::ForeColor);
 }
 
 void Control::SetColorFondo(Color c) {
     if (c == m_colorFondo) return;
     m_colorFondo = c;
-    Notificar(QStringLiteral("BackColor"));
+    Notificar(Aviso::BackColor);
 }
 
 void Control::SetFondoTransparente(bool v) {
     if (v == m_fondoTransparente) return;
     m_fondoTransparente = v;
-    Notificar(QStringLiteral("BackStyle"));
+    Notificar(Aviso::BackStyle);
 }
 
 bool Control::HabilitadoEfectivo() const {
@@ -153,6 +153,6 @@ void Control::DispararDblClick() {
     if (HabilitadoEfectivo()) Disparar(m_ventana, DblClick);
 }
 
-void Control::Notificar(const QString& propiedad) {
+void Control::Notificar(Aviso propiedad) {
     if (m_vista) m_vista->Cambio(*this, propiedad);
 }

@@ -30,30 +30,66 @@ enum class TipoControl {
     CajaTexto,
     CajaMascara,
     Boton,
-    Casilla,
     Opcion,
     Lista,
     ComboDatos,
     Grilla,
     Marco,
     Pestanas,
-    ListaArchivos,
     Imagen,
     Forma
 };
 
-// What a front end attaches to a control to learn of its changes. The property is the
-// name a script uses ("Text", "Caption", "Enabled", ...; "Rows" for a grid's data, "Focus").
-// Names sent: Enabled, Visible, ToolTip, Font, ForeColor, BackColor, BackStyle, Move (position
-// or size), Container, Focus (the control gained or lost the focus: masked boxes change their
-// shown text with it), Text, SelStart (the caret or selection), MaxLength, Locked,
-// PasswordChar, Alignment, AutoSize, Mask, Format, Caption, Default, Picture, Stretch, Value,
-// List (the entries), ListIndex, Rows (the data of a grid or a data combo), Columns, Row,
-// BoundText, ListField, Tab, TabCaption.
+// What changed in a control (or a window), as its front end is told: the front end redraws
+// only that. Focus: the control gained or lost the focus (masked boxes change their shown text
+// with it); Move: its position or size; Container: its frame, tab control or page; Rows: the
+// data of a grid or a data combo; List: the entries of a list; Todo: anything, read it all.
+// The property names of scripts are another thing and stay texts (Control::Propiedad).
+enum class Aviso {
+    Todo,
+    Enabled,
+    Visible,
+    ToolTip,
+    Font,
+    ForeColor,
+    BackColor,
+    BackStyle,
+    Move,
+    Container,
+    Focus,
+    Text,
+    SelStart,
+    MaxLength,
+    Locked,
+    PasswordChar,
+    Alignment,
+    AutoSize,
+    Mask,
+    Format,
+    Caption,
+    Default,
+    Picture,
+    Stretch,
+    Value,
+    List,
+    ListIndex,
+    Rows,
+    Columns,
+    Row,
+    BoundText,
+    ListField,
+    Tab,
+    TabCaption,
+    // Of a window.
+    MousePointer,
+    Size
+};
+
+// What a front end attaches to a control to learn of its changes.
 class VistaControl {
 public:
     virtual ~VistaControl() = default;
-    virtual void Cambio(Control& control, const QString& propiedad) = 0;
+    virtual void Cambio(Control& control, Aviso propiedad) = 0;
 };
 
 // A control of a neutral window. Its properties live here; a front end renders them and
@@ -145,7 +181,7 @@ public:
     void DispararDblClick();
 
 protected:
-    void Notificar(const QString& propiedad);
+    void Notificar(Aviso propiedad);
 
 private:
     Ventana& m_ventana;

@@ -7,7 +7,6 @@
 #include "ui/Teclas.h"
 #include "ui/Ventana.h"
 
-#include <QDir>
 #include <algorithm>
 
 using namespace ui_internos;
@@ -98,19 +97,19 @@ Etiqueta::Etiqueta(Ventana& v, QString nombre, int indice)
 void Etiqueta::SetCaption(const QString& v) {
     if (v == m_caption) return;
     m_caption = v;
-    Notificar(QStringLiteral("Caption"));
+    Notificar(Aviso::Caption);
 }
 
 void Etiqueta::SetAlignment(Alineacion a) {
     if (a == m_alineacion) return;
     m_alineacion = a;
-    Notificar(QStringLiteral("Alignment"));
+    Notificar(Aviso::Alignment);
 }
 
 void Etiqueta::SetAutoSize(bool v) {
     if (v == m_autoSize) return;
     m_autoSize = v;
-    Notificar(QStringLiteral("AutoSize"));
+    Notificar(Aviso::AutoSize);
 }
 
 QVariant Etiqueta::Propiedad(const QString& nombre) const {
@@ -135,38 +134,38 @@ void CajaTexto::SetMaxLength(int v) {
     if (v < 0) ValorNoValido(Origen(*this));
     if (v == m_maxLength) return;
     m_maxLength = v;
-    Notificar(QStringLiteral("MaxLength"));
+    Notificar(Aviso::MaxLength);
 }
 
 void CajaTexto::SetLocked(bool v) {
     if (v == m_locked) return;
     m_locked = v;
-    Notificar(QStringLiteral("Locked"));
+    Notificar(Aviso::Locked);
 }
 
 void CajaTexto::SetPasswordChar(QChar c) {
     if (c == m_passwordChar) return;
     m_passwordChar = c;
-    Notificar(QStringLiteral("PasswordChar"));
+    Notificar(Aviso::PasswordChar);
 }
 
 void CajaTexto::SetAlignment(Alineacion a) {
     if (a == m_alineacion) return;
     m_alineacion = a;
-    Notificar(QStringLiteral("Alignment"));
+    Notificar(Aviso::Alignment);
 }
 
 void CajaTexto::SetSelStart(int v) {
     if (v < 0) ValorNoValido(Origen(*this));
     m_selStart = std::min(v, int(m_texto.size()));
     m_selLength = 0;
-    Notificar(QStringLiteral("SelStart"));
+    Notificar(Aviso::SelStart);
 }
 
 void CajaTexto::SetSelLength(int v) {
     if (v < 0) ValorNoValido(Origen(*this));
     m_selLength = std::min(v, int(m_texto.size()) - m_selStart);
-    Notificar(QStringLiteral("SelStart"));
+    Notificar(Aviso::SelStart);
 }
 
 QString CajaTexto::SelText() const {
@@ -205,8 +204,8 @@ void CajaTexto::FijarTextoInterno(const QString& texto, int cursor, bool dispara
     m_texto = texto;
     m_selStart = std::clamp(cursor, 0, int(m_texto.size()));
     m_selLength = 0;
-    if (cambio) Notificar(QStringLiteral("Text"));
-    Notificar(QStringLiteral("SelStart"));
+    if (cambio) Notificar(Aviso::Text);
+    Notificar(Aviso::SelStart);
     if (cambio && disparar) Disparar(Formulario(), Change);
 }
 
@@ -229,7 +228,7 @@ CajaMascara::CajaMascara(Ventana& v, QString nombre, int indice)
 void CajaMascara::SetMask(const QString& v) {
     if (v == m_mascara) return;
     m_mascara = v;
-    Notificar(QStringLiteral("Mask"));
+    Notificar(Aviso::Mask);
     if (v.isEmpty()) return;
     const QString t = Encaja(m_texto, v) ? m_texto : TextoVacio(v);
     FijarTextoInterno(t, PrimeraVacia(t, v), true);
@@ -238,7 +237,7 @@ void CajaMascara::SetMask(const QString& v) {
 void CajaMascara::SetFormat(const QString& v) {
     if (v == m_formato) return;
     m_formato = v;
-    Notificar(QStringLiteral("Format"));
+    Notificar(Aviso::Format);
 }
 
 QString CajaMascara::ClipText() const {
@@ -316,7 +315,7 @@ void CajaMascara::TextoEditado(const QString& texto, int cursor) {
         return;
     }
     // An edit that breaks the mask is not taken; the view shows the text again.
-    Notificar(QStringLiteral("Text"));
+    Notificar(Aviso::Text);
 }
 
 QVariant CajaMascara::Propiedad(const QString& nombre) const {
@@ -335,7 +334,7 @@ Boton::Boton(Ventana& v, QString nombre, int indice)
 void Boton::SetCaption(const QString& v) {
     if (v == m_caption) return;
     m_caption = v;
-    Notificar(QStringLiteral("Caption"));
+    Notificar(Aviso::Caption);
 }
 
 void Boton::SetDefault(bool v) {
@@ -345,13 +344,13 @@ void Boton::SetDefault(bool v) {
         for (const auto& c : Formulario().Controles())
             if (c.get() != this && c->Tipo() == TipoControl::Boton) static_cast<Boton&>(*c).SetDefault(false);
     m_default = v;
-    Notificar(QStringLiteral("Default"));
+    Notificar(Aviso::Default);
 }
 
 void Boton::SetPicture(const QString& v) {
     if (v == m_picture) return;
     m_picture = v;
-    Notificar(QStringLiteral("Picture"));
+    Notificar(Aviso::Picture);
 }
 
 void Boton::Pulsar() {
@@ -370,37 +369,13 @@ QVariant Boton::Propiedad(const QString& nombre) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-Casilla::Casilla(Ventana& v, QString nombre, int indice)
-    : Control(v, TipoControl::Casilla, std::move(nombre), indice) {}
-
-void Casilla::SetCaption(const QString& v) {
-    if (v == m_caption) return;
-    m_caption = v;
-    Notificar(QStringLiteral("Caption"));
-}
-
-void Casilla::SetValue(int v) {
-    if (v < 0 || v > 2) ValorNoValido(Origen(*this));
-    if (v == m_valor) return;
-    m_valor = v;
-    Notificar(QStringLiteral("Value"));
-    Disparar(Formulario(), Click);
-}
-
-QVariant Casilla::Propiedad(const QString& nombre) const {
-    if (Es(nombre, "Caption")) return m_caption;
-    if (Es(nombre, "Value")) return m_valor;
-    return Control::Propiedad(nombre);
-}
-
-// ---------------------------------------------------------------------------------------------
 Opcion::Opcion(Ventana& v, QString nombre, int indice)
     : Control(v, TipoControl::Opcion, std::move(nombre), indice) {}
 
 void Opcion::SetCaption(const QString& v) {
     if (v == m_caption) return;
     m_caption = v;
-    Notificar(QStringLiteral("Caption"));
+    Notificar(Aviso::Caption);
 }
 
 void Opcion::SetValue(bool v) {
@@ -412,11 +387,11 @@ void Opcion::SetValue(bool v) {
             auto& otra = static_cast<Opcion&>(*c);
             if (!otra.m_valor) continue;
             otra.m_valor = false;
-            otra.Notificar(QStringLiteral("Value"));
+            otra.Notificar(Aviso::Value);
         }
     }
     m_valor = v;
-    Notificar(QStringLiteral("Value"));
+    Notificar(Aviso::Value);
     if (v) Disparar(Formulario(), Click);
 }
 
@@ -432,14 +407,14 @@ Lista::Lista(Ventana& v, QString nombre, int indice)
 
 void Lista::AddItem(const QString& texto) {
     m_items.append(texto);
-    Notificar(QStringLiteral("List"));
+    Notificar(Aviso::List);
 }
 
 void Lista::Clear() {
     m_items.clear();
     m_indice = -1;
-    Notificar(QStringLiteral("List"));
-    Notificar(QStringLiteral("ListIndex"));
+    Notificar(Aviso::List);
+    Notificar(Aviso::ListIndex);
 }
 
 QString Lista::List(int i) const {
@@ -449,7 +424,7 @@ QString Lista::List(int i) const {
 void Lista::SetListIndex(int i) {
     if (i < -1 || i >= m_items.size()) ValorNoValido(Origen(*this));
     m_indice = i;
-    Notificar(QStringLiteral("ListIndex"));
+    Notificar(Aviso::ListIndex);
     // Also when the index does not change, as the classic list does.
     Disparar(Formulario(), Click);
 }
@@ -461,7 +436,7 @@ QString Lista::Text() const {
 void Lista::SetLocked(bool v) {
     if (v == m_locked) return;
     m_locked = v;
-    Notificar(QStringLiteral("Locked"));
+    Notificar(Aviso::Locked);
 }
 
 QVariant Lista::Propiedad(const QString& nombre) const {
@@ -498,14 +473,14 @@ void ComboDatos::SetRowSource(OrigenDatos origen) {
                 break;
             }
     }
-    Notificar(QStringLiteral("Rows"));
+    Notificar(Aviso::Rows);
 }
 
 void ComboDatos::SetListField(const QString& v) {
     if (v == m_listField) return;
     m_listField = v;
-    Notificar(QStringLiteral("ListField"));
-    Notificar(QStringLiteral("Rows"));
+    Notificar(Aviso::ListField);
+    Notificar(Aviso::Rows);
 }
 
 int ComboDatos::ListCount() const {
@@ -530,8 +505,8 @@ void ComboDatos::SeleccionarFila(int fila) {
     const bool cambio = texto != m_texto;
     m_texto = texto;
     m_boundText = ligado;
-    Notificar(QStringLiteral("Text"));
-    Notificar(QStringLiteral("BoundText"));
+    Notificar(Aviso::Text);
+    Notificar(Aviso::BoundText);
     if (cambio) Disparar(Formulario(), Change);
     Disparar(Formulario(), Click);
 }
@@ -553,12 +528,12 @@ void ComboDatos::SetBoundText(const QString& v) {
     }
     m_fila = fila;
     m_boundText = ligado;
-    Notificar(QStringLiteral("BoundText"));
+    Notificar(Aviso::BoundText);
     if (fila < 0 && !v.isEmpty()) return;
     const QString texto = TextoFila(fila);
     if (texto == m_texto) return;
     m_texto = texto;
-    Notificar(QStringLiteral("Text"));
+    Notificar(Aviso::Text);
     Disparar(Formulario(), Change);
 }
 
@@ -575,17 +550,17 @@ void ComboDatos::SetText(const QString& v) {
         const int col = ColumnaDe(*m_origen, m_boundColumn, ColumnaDe(*m_origen, m_listField, 0));
         m_boundText = ATexto(m_origen->Valor(fila, col));
     }
-    Notificar(QStringLiteral("BoundText"));
+    Notificar(Aviso::BoundText);
     if (v == m_texto) return;
     m_texto = v;
-    Notificar(QStringLiteral("Text"));
+    Notificar(Aviso::Text);
     Disparar(Formulario(), Change);
 }
 
 void ComboDatos::SetLocked(bool v) {
     if (v == m_locked) return;
     m_locked = v;
-    Notificar(QStringLiteral("Locked"));
+    Notificar(Aviso::Locked);
 }
 
 QVariant ComboDatos::Propiedad(const QString& nombre) const {
@@ -614,15 +589,15 @@ void Grilla::SetDataSource(OrigenDatos origen) {
             m_columnas.append(col);
         }
     m_fila = Rows() > 0 ? 0 : -1;
-    Notificar(QStringLiteral("Columns"));
-    Notificar(QStringLiteral("Rows"));
+    Notificar(Aviso::Columns);
+    Notificar(Aviso::Rows);
     Disparar(Formulario(), RowColChange);
 }
 
 void Grilla::SetCaption(const QString& v) {
     if (v == m_caption) return;
     m_caption = v;
-    Notificar(QStringLiteral("Caption"));
+    Notificar(Aviso::Caption);
 }
 
 ColumnaGrilla& Grilla::Columna(int i) {
@@ -636,7 +611,7 @@ const ColumnaGrilla& Grilla::Columna(int i) const {
 }
 
 void Grilla::ColumnasCambiadas() {
-    Notificar(QStringLiteral("Columns"));
+    Notificar(Aviso::Columns);
 }
 
 int Grilla::Rows() const {
@@ -647,7 +622,7 @@ void Grilla::SetRow(int n) {
     if (n < -1 || n >= Rows()) ValorNoValido(Origen(*this));
     if (n == m_fila) return;
     m_fila = n;
-    Notificar(QStringLiteral("Row"));
+    Notificar(Aviso::Row);
     Disparar(Formulario(), RowColChange);
 }
 
@@ -685,7 +660,7 @@ Marco::Marco(Ventana& v, QString nombre, int indice)
 void Marco::SetCaption(const QString& v) {
     if (v == m_caption) return;
     m_caption = v;
-    Notificar(QStringLiteral("Caption"));
+    Notificar(Aviso::Caption);
 }
 
 QVariant Marco::Propiedad(const QString& nombre) const {
@@ -708,14 +683,14 @@ void Pestanas::SetTabCaption(int i, const QString& v) {
     if (i < 0 || i >= m_titulos.size()) FueraDeIntervalo(Origen(*this));
     if (v == m_titulos[i]) return;
     m_titulos[i] = v;
-    Notificar(QStringLiteral("TabCaption"));
+    Notificar(Aviso::TabCaption);
 }
 
 void Pestanas::SetTab(int i) {
     if (i < 0 || i >= m_titulos.size()) ValorNoValido(Origen(*this));
     if (i == m_actual) return;
     m_actual = i;
-    Notificar(QStringLiteral("Tab"));
+    Notificar(Aviso::Tab);
     // The control with the focus may sit on the page just left.
     Formulario().RevisarFoco();
     Disparar(Formulario(), Click);
@@ -729,75 +704,19 @@ QVariant Pestanas::Propiedad(const QString& nombre) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-ListaArchivos::ListaArchivos(Ventana& v, QString nombre, int indice)
-    : Control(v, TipoControl::ListaArchivos, std::move(nombre), indice) {}
-
-void ListaArchivos::SetPath(const QString& v) {
-    m_ruta = v;
-    Refresh();
-}
-
-void ListaArchivos::SetPattern(const QString& v) {
-    m_patron = v;
-    Refresh();
-}
-
-void ListaArchivos::Refresh() {
-    m_archivos.clear();
-    m_indice = -1;
-    if (!m_ruta.isEmpty()) {
-        QStringList filtros;
-        for (const QString& p : m_patron.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString f = p.trimmed();
-            // "*.*" names every file, also those without an extension.
-            filtros << (f == QLatin1String("*.*") ? QStringLiteral("*") : f);
-        }
-        QDir dir(m_ruta);
-        m_archivos =
-            dir.entryList(filtros, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    }
-    Notificar(QStringLiteral("List"));
-    Notificar(QStringLiteral("ListIndex"));
-}
-
-QString ListaArchivos::List(int i) const {
-    return i >= 0 && i < m_archivos.size() ? m_archivos[i] : QString();
-}
-
-void ListaArchivos::SetListIndex(int i) {
-    if (i < -1 || i >= m_archivos.size()) ValorNoValido(Origen(*this));
-    m_indice = i;
-    Notificar(QStringLiteral("ListIndex"));
-    Disparar(Formulario(), Click);
-}
-
-QString ListaArchivos::FileName() const {
-    return List(m_indice);
-}
-
-QVariant ListaArchivos::Propiedad(const QString& nombre) const {
-    if (Es(nombre, "Path")) return m_ruta;
-    if (Es(nombre, "Pattern")) return m_patron;
-    if (Es(nombre, "ListCount")) return ListCount();
-    if (Es(nombre, "ListIndex")) return m_indice;
-    if (Es(nombre, "FileName")) return FileName();
-    return Control::Propiedad(nombre);
-}
-
-// ---------------------------------------------------------------------------------------------
 Imagen::Imagen(Ventana& v, QString nombre, int indice)
     : Control(v, TipoControl::Imagen, std::move(nombre), indice) {}
 
 void Imagen::SetPicture(const QString& archivo) {
     if (archivo == m_archivo) return;
     m_archivo = archivo;
-    Notificar(QStringLiteral("Picture"));
+    Notificar(Aviso::Picture);
 }
 
 void Imagen::SetStretch(bool v) {
     if (v == m_estirar) return;
     m_estirar = v;
-    Notificar(QStringLiteral("Stretch"));
+    Notificar(Aviso::Stretch);
 }
 
 QVariant Imagen::Propiedad(const QString& nombre) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TablaDatos.h"
+#include "common/TablaDatos.h"
 #include "ui/Control.h"
 
 #include <QStringList>
@@ -139,23 +139,6 @@ private:
     bool m_default = false;
     bool m_cancel = false;
     QString m_picture;
-};
-
-// Check box: Value 0 unchecked, 1 checked, 2 grey. Changing Value fires Click; another value
-// raises ErrorEjecucion (380).
-class Casilla : public Control {
-public:
-    Casilla(Ventana& v, QString nombre, int indice = -1);
-    const QString& Caption() const { return m_caption; }
-    void SetCaption(const QString& v);
-    int Value() const { return m_valor; }
-    void SetValue(int v);
-    QVariant Propiedad(const QString& nombre) const override;
-    QString ValorPrincipal() const override { return m_caption; }
-
-private:
-    QString m_caption;
-    int m_valor = 0;
 };
 
 // Option button. Setting Value true (when it was false) clears the other option buttons of
@@ -328,33 +311,6 @@ public:
 private:
     QStringList m_titulos;
     int m_actual = 0;
-};
-
-// File list of one folder, filtered by a pattern ("*.arj;*.zip", without regard to case;
-// "*.*" is every file), sorted by name without regard to case. Setting Path or Pattern reads
-// the folder again and leaves nothing chosen; an empty Path lists nothing. Setting ListIndex
-// fires Click.
-class ListaArchivos : public Control {
-public:
-    ListaArchivos(Ventana& v, QString nombre, int indice = -1);
-    const QString& Path() const { return m_ruta; }
-    void SetPath(const QString& v);
-    const QString& Pattern() const { return m_patron; }
-    void SetPattern(const QString& v);
-    void Refresh();
-    int ListCount() const { return int(m_archivos.size()); }
-    QString List(int i) const;
-    int ListIndex() const { return m_indice; }
-    void SetListIndex(int i);
-    QString FileName() const;
-    QVariant Propiedad(const QString& nombre) const override;
-    QString ValorPrincipal() const override { return FileName(); }
-
-private:
-    QString m_ruta;
-    QString m_patron = QStringLiteral("*.*");
-    QStringList m_archivos;
-    int m_indice = -1;
 };
 
 // Picture (a file, drawn at its size or stretched). An empty or missing file shows nothing.

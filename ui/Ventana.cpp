@@ -120,33 +120,33 @@ void Ventana::EstiloDeTrabajo(int ancho, int alto) {
 void Ventana::SetCaption(const QString& v) {
     if (v == m_caption) return;
     m_caption = v;
-    Notificar(QStringLiteral("Caption"));
+    Notificar(Aviso::Caption);
 }
 
 void Ventana::SetTamano(int ancho, int alto) {
     if (ancho == m_width && alto == m_height) return;
     m_width = ancho;
     m_height = alto;
-    Notificar(QStringLiteral("Size"));
+    Notificar(Aviso::Size);
     if (m_visible) Disparar(*this, Resize);
 }
 
 void Ventana::SetBackColor(Color c) {
     if (c == m_fondo) return;
     m_fondo = c;
-    Notificar(QStringLiteral("BackColor"));
+    Notificar(Aviso::BackColor);
 }
 
 void Ventana::SetPicture(const QString& archivo) {
     if (archivo == m_picture) return;
     m_picture = archivo;
-    Notificar(QStringLiteral("Picture"));
+    Notificar(Aviso::Picture);
 }
 
 void Ventana::SetMousePointer(Puntero p) {
     if (p == m_puntero) return;
     m_puntero = p;
-    Notificar(QStringLiteral("MousePointer"));
+    Notificar(Aviso::MousePointer);
     m_app.PunteroCambiado();
 }
 
@@ -221,8 +221,8 @@ void Ventana::MoverFoco(Control* nuevo) {
     // The state changes before any handler runs, so a handler sees the focus where it goes.
     m_activo = nuevo;
     m_focoPendiente = nuevo;
-    if (anterior && anterior->Vista()) anterior->Vista()->Cambio(*anterior, QStringLiteral("Focus"));
-    if (nuevo && nuevo->Vista()) nuevo->Vista()->Cambio(*nuevo, QStringLiteral("Focus"));
+    if (anterior && anterior->Vista()) anterior->Vista()->Cambio(*anterior, Aviso::Focus);
+    if (nuevo && nuevo->Vista()) nuevo->Vista()->Cambio(*nuevo, Aviso::Focus);
     if (anterior && !anteriorSinGotFocus && anterior->HabilitadoEfectivo())
         Disparar(*this, anterior->LostFocus);
     // A LostFocus handler may have sent the focus elsewhere.
@@ -344,6 +344,6 @@ void Ventana::ElegirMenu(Menu& item) {
     Disparar(*this, item.Click);
 }
 
-void Ventana::Notificar(const QString& propiedad) {
+void Ventana::Notificar(Aviso propiedad) {
     if (m_vista) m_vista->Cambio(*this, propiedad);
 }

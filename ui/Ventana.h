@@ -183,11 +183,11 @@ public:
     class Vista {
     public:
         virtual ~Vista() = default;
-        virtual void Cambio(Ventana& ventana, const QString& propiedad) = 0;
+        virtual void Cambio(Ventana& ventana, Aviso propiedad) = 0;
     };
     void SetVista(Vista* v) { m_vista = v; }
     Vista* VistaVentana() const { return m_vista; }
-    void Notificar(const QString& propiedad);
+    void Notificar(Aviso propiedad);
 
 private:
     friend class Aplicacion;

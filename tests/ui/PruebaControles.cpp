@@ -5,9 +5,6 @@
 #include "ui/Teclas.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -313,29 +310,6 @@ TEST(Pestanas, ElFocoNoQuedaEnUnaPaginaOculta) {
     EXPECT_TRUE(en1.TieneFoco());
     EXPECT_EQ(tab.ValorPrincipal(), QStringLiteral("Liquidación"));
     EXPECT_EQ(NumeroDeError([&] { tab.SetTab(2); }), 380);
-}
-
-TEST(ListaArchivos, LeeLaCarpetaFiltradaYOrdenada) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const char* nombre : {"b.ARJ", "A.arj", "c.zip", "d.txt"}) {
-        QFile f(dir.filePath(QString::fromLatin1(nombre)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    QDir(dir.path()).mkdir(QStringLiteral("sub.arj"));
-    ConVentana e;
-    auto& lista = e.v->Agregar<ListaArchivos>(QStringLiteral("File1"));
-    lista.SetPattern(QStringLiteral("*.arj;*.zip"));
-    lista.SetPath(dir.path());
-    ASSERT_EQ(lista.ListCount(), 3);
-    EXPECT_EQ(lista.List(0), QStringLiteral("A.arj"));
-    EXPECT_EQ(lista.List(1), QStringLiteral("b.ARJ"));
-    EXPECT_EQ(lista.List(2), QStringLiteral("c.zip"));
-    lista.SetListIndex(1);
-    EXPECT_EQ(lista.FileName(), QStringLiteral("b.ARJ"));
-    lista.SetPattern(QStringLiteral("*.*"));
-    EXPECT_EQ(lista.ListCount(), 4);
-    EXPECT_EQ(lista.FileName(), QString());
 }
 
 TEST(Control, PropiedadesPorNombre) {

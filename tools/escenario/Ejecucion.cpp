@@ -65,8 +65,6 @@ QString NombreTipo(TipoControl t) {
         return QStringLiteral("CajaMascara");
     case TipoControl::Boton:
         return QStringLiteral("Boton");
-    case TipoControl::Casilla:
-        return QStringLiteral("Casilla");
     case TipoControl::Opcion:
         return QStringLiteral("Opcion");
     case TipoControl::Lista:
@@ -79,8 +77,6 @@ QString NombreTipo(TipoControl t) {
         return QStringLiteral("Marco");
     case TipoControl::Pestanas:
         return QStringLiteral("Pestanas");
-    case TipoControl::ListaArchivos:
-        return QStringLiteral("ListaArchivos");
     case TipoControl::Imagen:
         return QStringLiteral("Imagen");
     case TipoControl::Forma:
@@ -639,10 +635,7 @@ void Ejecucion::Click(const Linea& l, bool doble) {
     }
     if (c.Enfocable() && c.PuedeRecibirFoco() && w.ActiveControl() != &c) w.MoverFoco(&c);
     if (!c.Enabled()) return;
-    if (c.Tipo() == TipoControl::Casilla) {
-        auto& casilla = static_cast<Casilla&>(c);
-        casilla.SetValue(casilla.Value() == 1 ? 0 : 1);
-    } else if (c.Tipo() == TipoControl::Opcion) {
+    if (c.Tipo() == TipoControl::Opcion) {
         static_cast<Opcion&>(c).SetValue(true);
     } else {
         c.DispararClick();
@@ -659,10 +652,6 @@ void Ejecucion::Seleccionar(const Linea& l) {
         if (lista.Locked())
             Fallar(l, QStringLiteral("%1 que admita elegir").arg(c.NombreCompleto()),
                    QStringLiteral("bloqueado"));
-        for (int i = 0; i < lista.ListCount(); ++i)
-            entradas << lista.List(i);
-    } else if (c.Tipo() == TipoControl::ListaArchivos) {
-        const auto& lista = static_cast<ListaArchivos&>(c);
         for (int i = 0; i < lista.ListCount(); ++i)
             entradas << lista.List(i);
     } else if (c.Tipo() == TipoControl::ComboDatos) {
@@ -697,8 +686,6 @@ void Ejecucion::Seleccionar(const Linea& l) {
     Enfocar(w, c);
     if (c.Tipo() == TipoControl::Lista)
         static_cast<Lista&>(c).SetListIndex(indice);
-    else if (c.Tipo() == TipoControl::ListaArchivos)
-        static_cast<ListaArchivos&>(c).SetListIndex(indice);
     else
         static_cast<ComboDatos&>(c).SeleccionarFila(indice);
 }
@@ -707,11 +694,7 @@ void Ejecucion::Marcar(const Linea& l) {
     Ventana& w = VentanaDeTrabajo();
     Control& c = ControlDe(w, l.Arg(0));
     const int valor = l.Arg(1).toInt();
-    if (c.Tipo() == TipoControl::Casilla) {
-        Enfocar(w, c);
-        auto& casilla = static_cast<Casilla&>(c);
-        if (casilla.Value() != valor) casilla.SetValue(valor);
-    } else if (c.Tipo() == TipoControl::Opcion) {
+    if (c.Tipo() == TipoControl::Opcion) {
         if (valor == 0)
             Fallar(
                 l,

@@ -1,4 +1,4 @@
-#include "data/TablaDatos.h"
+#include "common/TablaDatos.h"
 
 TablaDatos::TablaDatos(QStringList columnas, QVector<QVector<QVariant>> filas)
     : m_columnas(std::move(columnas)), m_filas(std::move(filas)) {}
