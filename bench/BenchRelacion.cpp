@@ -1,5 +1,6 @@
 // A driver's month of 50, 500 and 5,000 manifests on a version 3 host (desktop files):
-//   BM_CargarViajes   the settlement window's own load ("&Relación" without the lookups),
+//   BM_CargarViajes   the settlement service's load, as "&Relación" runs it (the trip list and
+//                     the balance carried in),
 //   BM_InsertSelect   the same rows built by one INSERT ... SELECT over the linked host tables,
 //                     the engine's own speed for this work.
 // Each iteration deletes the driver's rows and builds them again. The folders are written once
@@ -12,7 +13,7 @@
 #include "data/RecordCursor.h"
 #include "data/TableLinker.h"
 #include "data/Transaccion.h"
-#include "settlement/ForLiq.h"
+#include "settlement/ServicioLiq.h"
 #include "soporte/ProgramaPrueba.h"
 #include "ui/Aplicacion.h"
 
@@ -113,7 +114,7 @@ struct Mes_ {
     RelojFijo reloj{QDateTime(QDate(Ano, Mes + 1, 2), QTime(9, 0))};
     Aplicacion app{frente, mensajes, dialogos, QLocale(QLocale::Spanish, QLocale::Colombia)};
     std::unique_ptr<ModCon> con;
-    ForLiq* liq = nullptr;
+    std::unique_ptr<Liquidacion::Servicio> servicio;
     QString insertSelect;
 
     explicit Mes_(int n) {
@@ -121,15 +122,10 @@ struct Mes_ {
             std::make_unique<CarpetaPrograma>(MesGrande(Conductor, Ano, Mes, n),
                                               QDir::currentPath() + QStringLiteral("/bench_relacion.XXXXXX"));
         con = std::make_unique<ModCon>(app, reloj, programa->Dir());
-        app.RegistrarVentana<ForLiq>(QStringLiteral("ForLiq"),
-                                     [this] { return std::make_unique<ForLiq>(*con); });
         con->CrearObjetos();
         con->ObjIni->Iniciar();
         if (!con->ObjIni->IniOk()) throw std::runtime_error("la configuración no cargó");
-        liq = static_cast<ForLiq*>(app.FormularioPorNombre(QStringLiteral("ForLiq")));
-        liq->Show(false);
-        liq->CboMes.SetListIndex(Mes - 1);
-        liq->TxtAno.SetText(QString::number(Ano));
+        servicio = std::make_unique<Liquidacion::Servicio>(*con->ObjIni, *con->ObjSql);
 
         // The host tables the single statement reads, linked into the own database.
         ClsIni& ini = *con->ObjIni;
@@ -164,8 +160,8 @@ struct Mes_ {
     }
 
     void CargarViajes() {
-        liq->DgVia.SetTag(QStringLiteral("0"));
-        if (!liq->CargarViajes(Conductor)) throw std::runtime_error("CargarViajes falló");
+        servicio->CargarViajes(Conductor, {Mes, Ano});
+        benchmark::DoNotOptimize(servicio->SaldoAnterior(Conductor, {Mes, Ano}));
     }
 
     void InsertSelect() {

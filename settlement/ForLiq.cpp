@@ -5,8 +5,6 @@
 #include "common/ErrorEjecucion.h"
 #include "common/FormatoSql.h"
 #include "common/Valores.h"
-#include "data/ListBinder.h"
-#include "data/RecordCursor.h"
 #include "settlement/Internos.h"
 #include "ui/Aplicacion.h"
 #include "ui/Formato.h"
@@ -91,7 +89,7 @@ ForLiq::ForLiq(ModCon& con)
     Disponer();
 
     // No trip list is loaded yet; the amounts start at zero.
-    DgVia.SetTag(QStringLiteral("0"));
+    MarcarRelacion(false);
     MeTel.SetText(QStringLiteral("0"));
     MeVal.SetText(QStringLiteral("0"));
 
@@ -363,12 +361,22 @@ void ForLiq::Reloj(bool activo) {
     SetMousePointer(activo ? Puntero::Reloj : Puntero::Normal);
 }
 
-RecordCursor& ForLiq::Cursor() {
-    if (!mCursor)
+Liquidacion::Servicio& ForLiq::Servicio() {
+    if (!mServicio)
         throw ErrorEjecucion(ErrObjetoNoEstablecido,
                              QStringLiteral("Variable de objeto o de bloque With no establecida"),
                              QStringLiteral("ForLiq"));
-    return *mCursor;
+    return *mServicio;
+}
+
+bool ForLiq::RelacionCargada() const {
+    return m_relacionCargada;
+}
+
+// The trip grid's tag says it too, as the program's scripts read it.
+void ForLiq::MarcarRelacion(bool cargada) {
+    m_relacionCargada = cargada;
+    DgVia.SetTag(cargada ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void ForLiq::Activar() {
@@ -381,11 +389,7 @@ void ForLiq::Activar() {
         paso([this] { Reloj(true); });
         if (Tag().trimmed() != QLatin1String("I")) {
             paso([this] { SetCaption(Version::Producto + QStringLiteral(" Liquidación")); });
-            paso([&] {
-                mCursor = std::make_unique<RecordCursor>();
-                mCursor->SetConexion(ini.IniCnnLiquida());
-                mListas = std::make_unique<ListBinder>();
-            });
+            paso([&] { mServicio = std::make_unique<Liquidacion::Servicio>(ini, sql); });
             paso([this] {
                 DcCon.SetListField(QStringLiteral("DSCON"));
                 DcCon.SetBoundColumn(QStringLiteral("CON_COD"));
@@ -406,16 +410,16 @@ void ForLiq::Activar() {
             });
             paso([this] { CargarConceptos(); });
             paso([&] {
-                mSalario = ini.IniSalMinimo();
-                MostrarImporte(MeBas, mSalario);
+                mCifras.salario = ini.IniSalMinimo();
+                MostrarImporte(MeBas, mCifras.salario);
             });
             paso([&] {
                 LbAux.SetCaption(QStringLiteral("Auxilio  Desplazamiento: ") +
                                  NumeroEnTexto(ini.IniPorcentaje(), App().Locale()) + QStringLiteral("%"));
             });
             paso([this] {
-                mSeguridad = SeguridadPorDefecto();
-                MostrarImporte(MeSeg, mSeguridad);
+                mCifras.seguridad = SeguridadPorDefecto();
+                MostrarImporte(MeSeg, mCifras.seguridad);
             });
             paso([&] {
                 if (ini.SysVersion() == 2) TxtCdt.SetMaxLength(16);
@@ -428,12 +432,7 @@ void ForLiq::Activar() {
         }
         // Every activation: a concept added meanwhile in the concepts window shows up, and the
         // concept that was chosen stays chosen.
-        paso([&] {
-            mSql = sql.ArmarSelect(QStringLiteral("CON_COD,CON_DES + ' ' + CON_COD AS DSCON"),
-                                   QStringLiteral("CONCEPTOS"), QString(), QStringLiteral("CON_TIP,CON_DES"));
-            Listas().AbrirLista(mSql, 0, ini.IniCnnLiquida(), QStringLiteral("Abriendo Tabla de conceptos"));
-            DcCon.SetRowSource(Listas().OrigenLista(0));
-        });
+        paso([this] { DcCon.SetRowSource(Servicio().CatalogoConceptos()); });
         paso([this] {
             if (!DcCon.Tag().trimmed().isEmpty()) DcCon.SetBoundText(DcCon.Tag());
         });
@@ -449,20 +448,19 @@ void ForLiq::Desactivar() {
 bool ForLiq::ValidarMesAno(bool verificarBase) {
     bool valido = false;
     SoloReportar(*m_con.ObjErr, [&] {
-        mMes = 0;
-        mAno = 0;
+        mPeriodo = {};
         if (CboMes.ListIndex() < 0) {
             App().Mensajes().Mostrar(QStringLiteral("Debe seleccionar el mes a liquidar!"), Msg::Exclamacion,
                                      QStringLiteral("Mes Incorrecto"));
             Enfocar(CboMes);
             return;
         }
-        mMes = CboMes.ListIndex() + 1;
+        mPeriodo.mes = CboMes.ListIndex() + 1;
         const double ano = Val(TxtAno.Text());
         if (TxtAno.Text().size() >= 4 && ano != 0) {
-            mAno = EnteroCorto(ano);
+            mPeriodo.ano = EnteroCorto(ano);
             if (verificarBase &&
-                !m_con.ObjIni->ValidaBaseDatos(QStringLiteral("MOV"), mAno, QString(), true)) {
+                !m_con.ObjIni->ValidaBaseDatos(QStringLiteral("MOV"), mPeriodo.ano, QString(), true)) {
                 Enfocar(TxtAno);
                 return;
             }
@@ -477,13 +475,7 @@ bool ForLiq::ValidarMesAno(bool verificarBase) {
 }
 
 void ForLiq::BorrarTemporales(const QString& conductor) {
-    SoloReportar(*m_con.ObjErr, [&] {
-        const SqlBuilder& sql = *m_con.ObjSql;
-        Cursor().Ejecutar(sql.ArmarDelete(QStringLiteral("TMPVIA"),
-                                          QStringLiteral("TMP_CON=") + m_con.FormatoSql(conductor, kT)));
-        Cursor().Ejecutar(
-            sql.ArmarDelete(QStringLiteral("DETLIQUIDA"), QStringLiteral("DET_MES=-1 AND DET_ANO=-1")));
-    });
+    SoloReportar(*m_con.ObjErr, [&] { Servicio().BorrarTemporales(conductor); });
 }
 
 void ForLiq::LimpiarPantalla(bool completa) {
@@ -498,11 +490,11 @@ void ForLiq::LimpiarPantalla(bool completa) {
     DcCon.SetBoundText(QString());
     TxtObs.SetText(QString());
     MeVal.SetText(QStringLiteral("0"));
-    mSalario = m_con.ObjIni->IniSalMinimo();
-    mSeguridad = SeguridadPorDefecto();
-    MostrarImporte(MeBas, mSalario);
-    MostrarImporte(MeSeg, mSeguridad);
-    DgVia.SetTag(QStringLiteral("0"));
+    mCifras.salario = m_con.ObjIni->IniSalMinimo();
+    mCifras.seguridad = SeguridadPorDefecto();
+    MostrarImporte(MeBas, mCifras.salario);
+    MostrarImporte(MeSeg, mCifras.seguridad);
+    MarcarRelacion(false);
     BloquearPeriodo(false);
     MeTel.SetText(QStringLiteral("0"));
     LimpiarTotales();
@@ -512,8 +504,11 @@ void ForLiq::LimpiarTotales() {
     for (Etiqueta* e : {&LabVia, &LabTot, &LabAnt, &LabNet, &LabSub, &LabOtr, &LabDev, &LabTan, &LabOde,
                         &LabDed, &labSan, &LabTdv, &LabTde, &LabPag, &LabToc, &LabSal, &LabAux, &LabOdv})
         e->SetCaption(QStringLiteral("0.00"));
-    mTotViajes = mTotAnticipos = mAuxilio = mOtrosConceptos = mOtrosDevengados = mTelefono = mOtrosDeducidos =
-        mSaldoAnterior = mSaldoCaja = mTotDeducido = Moneda();
+    const Liquidacion::Entrada anterior = mCifras;
+    mCifras = {};
+    mCifras.salario = anterior.salario;
+    mCifras.seguridad = anterior.seguridad;
+    mFiguras = {};
     mCantViajes = 0;
 }
 
@@ -539,13 +534,7 @@ void ForLiq::Salir() {
         paso([this] {
             if (!TxtCdt.Text().isEmpty()) BorrarTemporales(TxtCdt.Text());
         });
-        paso([this] {
-            if (mCursor) mCursor->Cerrar();
-            mCursor.reset();
-            if (mListas) mListas->CerrarListas();
-            mListas.reset();
-            mBusqueda.reset();
-        });
+        paso([this] { mServicio.reset(); });
         // The next use of the menu entry builds a new window, which sets itself up again.
         paso([this] { Descargar(); });
         paso([this] { Reloj(false); });
@@ -609,12 +598,12 @@ Moneda ForLiq::ImporteDeTexto(const QString& texto) const {
     return *importe;
 }
 
-QString ForLiq::ImporteSql(const QString& texto) const {
+Moneda ForLiq::ImporteDeCaja(const QString& texto) const {
     try {
-        return m_con.FormatoSql(texto, QStringLiteral("N"));
+        return AMoneda(m_con.FormatoSql(texto, QStringLiteral("N")));
     } catch (const ErrorEjecucion&) {
         // A figure copied from a grid carries the locale's grouping ("50.000,00").
-        return m_con.FormatoSql(QVariant::fromValue(ImporteDeTexto(texto)), QStringLiteral("N"));
+        return ImporteDeTexto(texto);
     }
 }
 
@@ -632,12 +621,4 @@ void ForLiq::Enfocar(Control& control) {
             }
     }
     control.SetFocus();
-}
-
-ListBinder& ForLiq::Listas() {
-    if (!mListas)
-        throw ErrorEjecucion(ErrObjetoNoEstablecido,
-                             QStringLiteral("Variable de objeto o de bloque With no establecida"),
-                             QStringLiteral("ForLiq"));
-    return *mListas;
 }

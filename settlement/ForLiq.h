@@ -2,26 +2,23 @@
 
 #include "common/Manejadores.h"
 #include "common/Moneda.h"
+#include "settlement/Calculo.h"
+#include "settlement/ServicioLiq.h"
 #include "ui/Ventana.h"
 
 #include <QString>
 #include <memory>
 
 class ModCon;
-class RecordCursor;
-class ListBinder;
 
-// The settlement window: a driver's month is prepared here. The driver and vehicle come from
-// the host system; "&Relación" builds the driver's trip list (TMPVIA) from the host manifests
-// of the month, priced with TARIFAS; trips may be added or removed by hand; concept lines
+// The settlement window: a driver's month is prepared here. It gathers the input, asks the
+// questions and shows the results; the work is Liquidacion::Servicio's (settlement/ServicioLiq.h). The driver
+// and vehicle come from the host system; "&Relación" builds the driver's trip list (TMPVIA) from the host
+// manifests of the month, priced with TARIFAS; trips may be added or removed by hand; concept lines
 // (DETLIQUIDA rows of month and year -1) add earnings and deductions; every change recomputes
 // the figures. "&Guardar" stores the settlement (LIQUIDA, VIAJES, DETLIQUIDA rows of the
 // month) in one transaction, "&Ver" brings a stored one back into the working rows and
 // "&Eliminar" deletes it; printing is not part of the window yet ("&Imprimir" is disabled).
-//
-// The routines are public because the window's parts call each other and because tools and
-// tests drive them; each reports its own failures (retrying or report-only handler) and
-// returns what it says.
 class ForLiq : public Ventana {
 public:
     explicit ForLiq(ModCon& con);
@@ -125,84 +122,11 @@ public:
     Marco& FmeBus;
     ComboDatos& DcBus;
 
-    // ---- Window state ------------------------------------------------------------------------
-    QString mSql;
-    // Month 1..12 and year last validated by ValidarMesAno; 0 when not validated.
-    int mMes = 0;
-    int mAno = 0;
-    Moneda mTotViajes;
-    Moneda mTotAnticipos;
-    Moneda mSalario;
-    Moneda mAuxilio;
-    Moneda mOtrosConceptos;
-    Moneda mOtrosDevengados;
-    Moneda mSeguridad;
-    Moneda mTelefono;
-    Moneda mOtrosDeducidos;
-    Moneda mSaldoAnterior;
-    Moneda mSaldoCaja;
-    Moneda mTotDeducido;
-    float mCantViajes = 0;
-
-    // ---- Period, clearing ----------------------------------------------------------------------
-    // Validates the month list and the year box and sets mMes and mAno; with verificarBase the
-    // host movement database of the year must exist (ValidaBaseDatos tells the user when it
-    // does not). False, after the message and with the focus on the field, when refused; an
-    // unexpected error is reported once (OK/Cancel) and gives False.
-    bool ValidarMesAno(bool verificarBase);
-    // Deletes the driver's trip list and the whole concept working set. An error is reported
-    // once (OK/Cancel).
-    void BorrarTemporales(const QString& conductor);
-    // Resets the entry fields, the default amounts and every figure; completa also empties the
-    // driver. Raises ErrorEjecucion (callers run it as a step).
-    void LimpiarPantalla(bool completa);
-    // Every figure to zero (salary and social security stay). Never fails.
-    void LimpiarTotales();
-
-    // ---- Driver and vehicle ----------------------------------------------------------------------
-    // Looks the driver up by identification or code; on success fixes TxtCdt (locked) and the
-    // name, and with cargarVehiculo his first vehicle. False when not found (after the message)
-    // or when the user gave up on an error.
-    bool BuscarConductor(const QString& identificacion, bool cargarVehiculo);
-    // Looks the plate up; on success fills TxtVeh and, with llenarConductor and no driver yet,
-    // TxtCdt (not locked). False as BuscarConductor.
-    bool BuscarVehiculo(const QString& placa, bool llenarConductor);
-    // Shows the driver search list when hidden, hides it when shown.
-    void MostrarBusqueda();
-
-    // ---- Trip list -------------------------------------------------------------------------------
-    // Builds the driver's trip list of the validated month from the host manifests, priced with
-    // TARIFAS, in one transaction; then locks the period and reads the carried balance. True
-    // when built (an empty month included); False when a list is loaded already, the period is
-    // refused, or the user gave up on an error (the driver's earlier rows are gone then, and
-    // none of the new ones stays).
-    bool CargarViajes(const QString& conductor);
-    // Binds both trip grids to the driver's trip list and lays out their columns.
-    void MostrarViajes(const QString& conductor);
-
-    // ---- Concept lines ---------------------------------------------------------------------------
-    // Binds the concept grid to the concept working set.
-    void CargarConceptos();
-
-    // ---- Figures ---------------------------------------------------------------------------------
-    // Computes the allowance, other concepts, deductions and cash balance from the state and
-    // shows every figure of the page "Liquidación".
-    void CalcularLiquidacion();
-    // Sums the driver's trip list (conceptos false) or the concept working set (true) into the
-    // state, shows them and computes the rest. An error is reported once (OK/Cancel).
-    void CalcularTotales(const QString& conductor, bool conceptos);
-    // The balance carried from the month before (mes, ano) into mSaldoAnterior: LIQ_SAN of the
-    // driver's stored settlement, or 0.
-    void SaldoAnterior(int mes, int ano, int periodo, const QString& conductor);
-
-    // ---- Stored settlements ----------------------------------------------------------------------
-    // True when the driver has a stored settlement for the month and year (and the period, when
-    // not 0). With cargar the figures are cleared first and the stored amounts, plate and
-    // remarks are loaded into the window (the allowance and balances recomputed); with avisar
-    // the user is told when there is none. False also when the query cannot be opened or the
-    // user gave up on an error.
-    bool ConsultarLiquidacion(int mes, int periodo, int ano, const QString& conductor, bool cargar,
-                              bool avisar);
+    // True once "&Relación" (or "&Ver") has loaded the driver's trip list.
+    bool RelacionCargada() const;
+    // The figures of the settlement as they are shown.
+    const Liquidacion::Entrada& Entrada() const { return mCifras; }
+    const Liquidacion::Resultado& Figuras() const { return mFiguras; }
 
 private:
     // Layout and the wiring of each part's events.
@@ -229,20 +153,76 @@ private:
     void Guardar();
     void Ver();
     void Eliminar();
-    // Before a save: manifests of the driver's trip list already stored in another settlement
-    // (another driver's, or his own of another month) are named and the user is asked whether
-    // to save all the same. True to go on (none found, or Yes).
-    bool ConfirmarViajesLiquidados(const QString& conductor);
-    // Rebuilds the driver's trip list from his stored trips of mMes/mAno, with vehicle,
-    // fulfilment and localities read again from the host. True when the copy succeeded.
-    bool CopiarViajesGuardados(const QString& conductor);
-    // The settlement's three kinds of stored rows of the month, deleted through the window
-    // cursor (inside the caller's transaction); False when a statement reports failure.
-    bool BorrarGuardada(int mes, int ano, const QString& conductor);
 
-    // The window's cursor and list binder; raise ErrorEjecucion (91) once released.
-    RecordCursor& Cursor();
-    ListBinder& Listas();
+    // Each routine below reports its own failures (retrying or report-only handler) and
+    // returns what it says.
+
+    // ---- Period, clearing ----------------------------------------------------------------------
+    // Validates the month list and the year box and sets mPeriodo; with verificarBase the
+    // host movement database of the year must exist (ValidaBaseDatos tells the user when it
+    // does not). False, after the message and with the focus on the field, when refused; an
+    // unexpected error is reported once (OK/Cancel) and gives False.
+    bool ValidarMesAno(bool verificarBase);
+    // Deletes the driver's trip list and the whole concept working set. An error is reported
+    // once (OK/Cancel).
+    void BorrarTemporales(const QString& conductor);
+    // Resets the entry fields, the default amounts and every figure; completa also empties the
+    // driver. Raises ErrorEjecucion (callers run it as a step).
+    void LimpiarPantalla(bool completa);
+    // Every figure to zero (salary and social security stay). Never fails.
+    void LimpiarTotales();
+    void MarcarRelacion(bool cargada);
+
+    // ---- Driver and vehicle ----------------------------------------------------------------------
+    // Looks the driver up by identification or code; on success fixes TxtCdt (locked) and the
+    // name, and with cargarVehiculo his first vehicle. False when not found (after the message)
+    // or when the user gave up on an error.
+    bool BuscarConductor(const QString& identificacion, bool cargarVehiculo);
+    // Looks the plate up; on success fills TxtVeh and, with llenarConductor and no driver yet,
+    // TxtCdt (not locked). False as BuscarConductor.
+    bool BuscarVehiculo(const QString& placa, bool llenarConductor);
+    // Shows the driver search list when hidden, hides it when shown.
+    void MostrarBusqueda();
+
+    // ---- Trip list -------------------------------------------------------------------------------
+    // Builds the driver's trip list of the validated month, then locks the period and reads
+    // the carried balance. True when built (an empty month included); False when a list is
+    // loaded already, the period is refused, or the user gave up on an error (the driver's
+    // earlier rows are gone then, and none of the new ones stays).
+    bool CargarViajes(const QString& conductor);
+    // Binds both trip grids to the driver's trip list and lays out their columns.
+    void MostrarViajes(const QString& conductor);
+    // The checks both manual commands start with.
+    bool EntradaViajeValida();
+
+    // ---- Concept lines ---------------------------------------------------------------------------
+    // Binds the concept grid to the concept working set.
+    void CargarConceptos();
+
+    // ---- Figures ---------------------------------------------------------------------------------
+    // Computes the allowance, other concepts, deductions and cash balance from the state and
+    // shows every figure of the page "Liquidación".
+    void CalcularLiquidacion();
+    // Sums the driver's trip list (conceptos false) or the concept working set (true) into the
+    // state, shows them and computes the rest. An error is reported once (OK/Cancel).
+    void CalcularTotales(const QString& conductor, bool conceptos);
+
+    // ---- Stored settlements ----------------------------------------------------------------------
+    // True when the driver has a stored settlement for the month. With cargar the figures are
+    // cleared first and the stored amounts, plate and remarks are loaded into the window (the
+    // allowance and balances recomputed); with avisar the user is told when there is none.
+    // False also when the user gave up on an error.
+    bool ConsultarLiquidacion(const Liquidacion::Periodo& periodo, const QString& conductor, bool cargar,
+                              bool avisar);
+    // Before a save: manifests of the driver's trip list already stored in another settlement
+    // are named and the user is asked whether to save all the same. True to go on (none
+    // found, or Yes).
+    bool ConfirmarViajesLiquidados(const QString& conductor);
+    // The settlement as the window shows it now.
+    Liquidacion::DatosLiquidacion DatosActuales(const QString& conductor) const;
+
+    // The window's settlement service; raises ErrorEjecucion (91) once released.
+    Liquidacion::Servicio& Servicio();
     // Locks or frees the month list and the year box together.
     void BloquearPeriodo(bool bloqueado);
     // The default social-security deduction: the minimum salary times the percentage, in
@@ -253,17 +233,12 @@ private:
     // The text of an entry box read as the user's locale reads it; raises ErrorEjecucion (13)
     // when it is not a number.
     Moneda ImporteDeTexto(const QString& texto) const;
-    // An amount box's text as an SQL amount: as FormatoSql renders it, or, for a figure copied
-    // from a grid with the locale's grouping, as the locale reads it. Raises ErrorEjecucion (13)
-    // when it is no number.
-    QString ImporteSql(const QString& texto) const;
-    // An ISO date literal of a date the host gave (a date or an ISO text); any other value as
-    // FormatoSql renders it under "F".
-    QString LiteralFecha(const QVariant& valor) const;
-    static bool EsFecha(const QVariant& valor);
+    // An amount box's text as an amount for a statement: as FormatoSql reads it, or, for a
+    // figure copied from a grid with the locale's grouping, as the locale reads it. Raises
+    // ErrorEjecucion (13) when it is no number.
+    Moneda ImporteDeCaja(const QString& texto) const;
     // The message of a command that shows its unexpected errors itself.
     void MostrarError(long numero, const QString& descripcion);
-    bool EntradaViajeValida();
     // A figure label's caption.
     QString Figura(const Moneda& importe) const;
     // Gives the control the focus, showing first the tab page it lies on.
@@ -275,13 +250,18 @@ private:
     Pasos Manejador();
     void Reloj(bool activo);
     // A click or key that arrives while the trip list is loading (the load lets the window
-    // repaint) is ignored: the load uses the window's cursor.
+    // repaint) is ignored: the load uses the window's service.
     bool Ocupada() const { return m_cargando; }
 
     ModCon& m_con;
-    std::unique_ptr<RecordCursor> mCursor;
-    std::unique_ptr<ListBinder> mListas;
-    std::unique_ptr<ListBinder> mBusqueda;
+    std::unique_ptr<Liquidacion::Servicio> mServicio;
+    // The month and year last validated by ValidarMesAno; 0 when not validated.
+    Liquidacion::Periodo mPeriodo;
+    // The figures: what they are computed from, and the result.
+    Liquidacion::Entrada mCifras;
+    Liquidacion::Resultado mFiguras;
+    float mCantViajes = 0;
+    bool m_relacionCargada = false;
     bool m_cargando = false;
     // While the trip grid is being bound its row change is no person's choice.
     bool m_ligandoViajes = false;

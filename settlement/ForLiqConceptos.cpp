@@ -5,8 +5,6 @@
 #include "app/Ayudas.h"
 #include "app/ModCon.h"
 #include "common/ErrorEjecucion.h"
-#include "data/ListBinder.h"
-#include "data/RecordCursor.h"
 #include "settlement/Internos.h"
 #include "ui/Aplicacion.h"
 #include "ui/Teclas.h"
@@ -14,12 +12,6 @@
 #include <exception>
 
 using namespace liq_internos;
-
-namespace {
-const QString CondicionTrabajo = QStringLiteral("DET_MES=-1 AND DET_ANO=-1");
-const QString JoinConceptos =
-    QStringLiteral("DETLIQUIDA INNER JOIN CONCEPTOS ON DETLIQUIDA.DET_CON=CONCEPTOS.CON_COD");
-} // namespace
 
 void ForLiq::ConectarConceptos() {
     ImgAdd.Click = [this] {
@@ -50,12 +42,9 @@ void ForLiq::ConectarConceptos() {
 
 void ForLiq::CargarConceptos() {
     SoloReportar(*m_con.ObjErr, [this] {
-        mSql = m_con.ObjSql->ArmarSelect(QStringLiteral("DET_CON,CON_DES,CON_TIP,DET_VAL"), JoinConceptos,
-                                         CondicionTrabajo, QStringLiteral("DET_CON"));
-        Listas().AbrirLista(mSql, 3, m_con.ObjIni->IniCnnLiquida(),
-                            QStringLiteral("Abriendo Tabla Detalles conceptos"));
+        const OrigenDatos lineas = Servicio().ListaConceptos();
         m_ligandoConceptos = true;
-        DgCon.SetDataSource(Listas().OrigenLista(3));
+        DgCon.SetDataSource(lineas);
         m_ligandoConceptos = false;
         const struct {
             const char16_t* caption;
@@ -70,7 +59,6 @@ void ForLiq::CargarConceptos() {
             DgCon.Columna(3).alineacion = Alineacion::Derecha;
         }
         DgCon.ColumnasCambiadas();
-        mSql.clear();
     });
     m_ligandoConceptos = false;
 }
@@ -80,31 +68,14 @@ void ForLiq::AgregarConcepto() {
         if (!m_con.ValidarCampo(TxtCdt.Text(), QString(), TxtCdt.ToolTip(), &TxtCdt)) return;
         if (!m_con.ValidarCampo(DcCon.BoundText(), QString(), DcCon.ToolTip(), &DcCon)) return;
         if (!m_con.ValidarCampo(MeVal.Text(), QStringLiteral(">0"), MeVal.ToolTip(), &MeVal)) return;
-        const SqlBuilder& sql = *m_con.ObjSql;
-        const QString concepto =
-            CondicionTrabajo + QStringLiteral(" AND DET_CON=") + m_con.FormatoSql(DcCon.BoundText(), kT);
-        mSql = sql.ArmarSelect(QStringLiteral("*"), QStringLiteral("DETLIQUIDA"), concepto);
-        Cursor().AbrirConsulta(mSql);
-        if (!Cursor().Abierta()) return;
-        const QString valor = ImporteSql(MeVal.Text());
-        // One line per concept: a second amount replaces the first, and the line keeps its driver.
-        if (Cursor().NumRegistros() == 0)
-            mSql = sql.ArmarInsert(QStringLiteral("DETLIQUIDA"),
-                                   QStringLiteral("DET_MES,DET_ANO,DET_PER,DET_CDT,DET_CON,DET_VAL"),
-                                   QStringLiteral("-1,-1,0,") + m_con.FormatoSql(TxtCdt.Text(), kT) +
-                                       QLatin1Char(',') + m_con.FormatoSql(DcCon.BoundText(), kT) +
-                                       QLatin1Char(',') + valor);
-        else
-            mSql =
-                sql.ArmarUpdate(QStringLiteral("DETLIQUIDA"), QStringLiteral("DET_VAL=") + valor, concepto);
-        Cursor().Ejecutar(mSql);
+        // One line per concept: a second amount replaces the first.
+        Servicio().FijarConcepto(TxtCdt.Text(), DcCon.BoundText(), ImporteDeCaja(MeVal.Text()));
         {
             CargarConceptos();
             CalcularTotales(TxtCdt.Text(), true);
             DcCon.SetBoundText(QString());
             MeVal.SetText(QStringLiteral("0"));
         }
-        Cursor().Cerrar();
         Enfocar(DcCon);
     });
 }
@@ -113,10 +84,7 @@ void ForLiq::QuitarConcepto() {
     SoloReportar(*m_con.ObjErr, [this] {
         // Removing needs no driver.
         if (!m_con.ValidarCampo(DcCon.BoundText(), QString(), DcCon.ToolTip(), &DcCon)) return;
-        mSql = m_con.ObjSql->ArmarDelete(QStringLiteral("DETLIQUIDA"),
-                                         CondicionTrabajo + QStringLiteral(" AND DET_CON=") +
-                                             m_con.FormatoSql(DcCon.BoundText(), kT));
-        Cursor().Ejecutar(mSql);
+        Servicio().QuitarConcepto(DcCon.BoundText());
         {
             CargarConceptos();
             CalcularTotales(TxtCdt.Text(), true);

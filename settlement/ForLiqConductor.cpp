@@ -5,8 +5,6 @@
 #include "app/Ayudas.h"
 #include "app/ModCon.h"
 #include "common/Valores.h"
-#include "data/ListBinder.h"
-#include "data/RecordCursor.h"
 #include "settlement/Internos.h"
 #include "ui/Aplicacion.h"
 #include "ui/Teclas.h"
@@ -17,62 +15,31 @@ bool ForLiq::BuscarConductor(const QString& identificacion, bool cargarVehiculo)
     bool encontrado = false;
     Pasos pasos = Manejador();
     const bool completo = pasos.Ejecutar([&](Pasos::Paso paso) {
-        ClsIni& ini = *m_con.ObjIni;
-        const SqlBuilder& sql = *m_con.ObjSql;
-        const bool version4 = ini.SysVersion() == 2;
+        std::optional<Liquidacion::Conductor> conductor;
+        bool buscado = false;
         paso([&] {
-            const QString id = m_con.FormatoSql(identificacion, kT);
-            mSql =
-                version4
-                    ? sql.ArmarSelect(
-                          QStringLiteral("RazonSocial AS NIT_NOM,IdTercero AS NIT_NIT,Codigo AS NIT_COD"),
-                          QStringLiteral("Terceros"),
-                          QStringLiteral("IdTercero=") + id + QStringLiteral(" OR Codigo=") + id)
-                    : sql.ArmarSelect(QStringLiteral("NIT_NOM,NIT_NIT,NIT_COD"), QStringLiteral("NIT"),
-                                      QStringLiteral("NIT_NIT=") + id + QStringLiteral(" OR NIT_COD=") + id);
+            conductor = Servicio().BuscarConductor(identificacion);
+            buscado = true;
         });
-        RecordCursor cursor;
+        if (!buscado) return;
         paso([&] {
-            cursor.AbrirConsulta(mSql, ini.SysCnxPar(), BloqueoCursor::Lectura, QStringLiteral("conductor"));
-        });
-        if (!cursor.Abierta()) return;
-        bool hay = false;
-        paso([&] {
-            hay = cursor.NumRegistros() > 0;
-            if (hay) return;
+            if (conductor) return;
             App().Mensajes().Mostrar(QStringLiteral("Cédula del conductor No existe!"), Msg::Exclamacion,
                                      QStringLiteral("Identificación Desconocida"));
-            cursor.Cerrar();
         });
-        if (!hay) return;
+        if (!conductor) return;
         paso([&] {
-            cursor.Mover(Movimiento::Primero);
             encontrado = true;
             // A code typed by the user gives way to the identification.
-            TxtCdt.SetText(ATexto(cursor.Campo(QStringLiteral("NIT_NIT"))));
+            TxtCdt.SetText(conductor->identificacion);
             TxtCdt.SetLocked(true);
-            LabCon.SetCaption(ATexto(cursor.Campo(QStringLiteral("NIT_NOM"))));
+            LabCon.SetCaption(conductor->nombre);
         });
-        if (cargarVehiculo) {
+        // A driver without a vehicle keeps the plate that was there.
+        if (cargarVehiculo)
             paso([&] {
-                const QString cdt = m_con.FormatoSql(TxtCdt.Text(), kT);
-                mSql =
-                    version4
-                        ? sql.ArmarSelect(QStringLiteral("IdVehiculo AS VEH_PLA,IdConductor AS VEH_CON"),
-                                          QStringLiteral("Vehiculos"), QStringLiteral("IdConductor=") + cdt)
-                        : sql.ArmarSelect(QStringLiteral("VEH_PLA,VEH_CON"), QStringLiteral("VEHICULOS"),
-                                          QStringLiteral("VEH_CON=") + cdt);
-                cursor.AbrirConsulta(mSql, ini.SysCnxPar(), BloqueoCursor::Lectura,
-                                     QStringLiteral("Primer Vehículo"));
+                if (const auto placa = Servicio().PrimerVehiculo(TxtCdt.Text())) TxtVeh.SetText(*placa);
             });
-            // A driver without a vehicle keeps the plate that was there.
-            paso([&] {
-                if (!cursor.Abierta() || cursor.NumRegistros() < 1) return;
-                cursor.Mover(Movimiento::Primero);
-                TxtVeh.SetText(ATexto(cursor.Campo(QStringLiteral("VEH_PLA"))));
-            });
-        }
-        paso([&] { cursor.Cerrar(); });
     });
     return completo && encontrado;
 }
@@ -81,40 +48,26 @@ bool ForLiq::BuscarVehiculo(const QString& placa, bool llenarConductor) {
     bool encontrado = false;
     Pasos pasos = Manejador();
     const bool completo = pasos.Ejecutar([&](Pasos::Paso paso) {
-        ClsIni& ini = *m_con.ObjIni;
-        const SqlBuilder& sql = *m_con.ObjSql;
-        RecordCursor cursor;
+        std::optional<Liquidacion::Vehiculo> vehiculo;
+        bool buscado = false;
         paso([&] {
-            const QString pla = m_con.FormatoSql(placa, kT);
-            mSql = ini.SysVersion() == 2
-                       ? sql.ArmarSelect(QStringLiteral("IdVehiculo AS VEH_PLA,IdConductor AS VEH_CON"),
-                                         QStringLiteral("Vehiculos"), QStringLiteral("IdVehiculo=") + pla)
-                       : sql.ArmarSelect(QStringLiteral("VEH_PLA,VEH_CON"), QStringLiteral("VEHICULOS"),
-                                         QStringLiteral("VEH_PLA=") + pla);
+            vehiculo = Servicio().BuscarVehiculo(placa);
+            buscado = true;
         });
+        if (!buscado) return;
         paso([&] {
-            cursor.AbrirConsulta(mSql, ini.SysCnxPar(), BloqueoCursor::Lectura,
-                                 QStringLiteral("Busca Vehículo"));
-        });
-        if (!cursor.Abierta()) return;
-        bool hay = false;
-        paso([&] {
-            hay = cursor.NumRegistros() > 0;
-            if (hay) return;
+            if (vehiculo) return;
             App().Mensajes().Mostrar(QStringLiteral("La placa del vehículo no existe !"), Msg::Exclamacion,
                                      QStringLiteral("Vehículos"));
-            cursor.Cerrar();
         });
-        if (!hay) return;
+        if (!vehiculo) return;
         paso([&] {
-            cursor.Mover(Movimiento::Primero);
-            TxtVeh.SetText(ATexto(cursor.Campo(QStringLiteral("VEH_PLA"))));
+            TxtVeh.SetText(vehiculo->placa);
             encontrado = true;
             // Only an empty, free driver box takes the vehicle's driver; his name is not looked up.
             if (llenarConductor && !TxtCdt.Locked() && TxtCdt.Text().isEmpty())
-                TxtCdt.SetText(ATexto(cursor.Campo(QStringLiteral("VEH_CON"))));
+                TxtCdt.SetText(vehiculo->conductor);
         });
-        paso([&] { cursor.Cerrar(); });
     });
     return completo && encontrado;
 }
@@ -122,25 +75,11 @@ bool ForLiq::BuscarVehiculo(const QString& placa, bool llenarConductor) {
 void ForLiq::MostrarBusqueda() {
     SoloReportar(*m_con.ObjErr, [this] {
         if (FmeBus.Visible()) {
-            if (mBusqueda) mBusqueda->CerrarLista(0);
             DcBus.SetBoundText(QString());
             FmeBus.SetVisible(false);
             return;
         }
-        if (!mBusqueda) mBusqueda = std::make_unique<ListBinder>();
-        ClsIni& ini = *m_con.ObjIni;
-        const SqlBuilder& sql = *m_con.ObjSql;
-        mSql = ini.SysVersion() == 2
-                   ? sql.ArmarSelect(
-                         QStringLiteral("IdTercero AS NIT_NIT,RazonSocial + ' '+ IdTercero AS DSNIT"),
-                         QStringLiteral("Terceros"), QStringLiteral("EsConductor<>0"),
-                         QStringLiteral("RazonSocial"))
-                   : sql.ArmarSelect(QStringLiteral("NIT_NIT,NIT_NOM + ' '+ NIT_NIT AS DSNIT"),
-                                     QStringLiteral("NIT"), QStringLiteral("NIT_CDT<>0"),
-                                     QStringLiteral("NIT_NOM"));
-        mBusqueda->AbrirLista(mSql, 0, ini.SysCnxPar(), QStringLiteral("Buscar conductor"));
-        if (!mBusqueda->ListaAbierta(0)) return;
-        DcBus.SetRowSource(mBusqueda->OrigenLista(0));
+        DcBus.SetRowSource(Servicio().ListaConductores());
         FmeBus.SetVisible(true);
         DcBus.SetFocus();
     });

@@ -120,7 +120,7 @@ TEST(ForLiq, RelacionArmaLaListaDelMesConTarifasYNombres) {
     EXPECT_EQ(w.TxtCdt.Text(), QStringLiteral("79100200"));
     EXPECT_EQ(w.TxtVeh.Text(), QStringLiteral("ABC123"));
     EXPECT_EQ(Unir(FilasTrabajo(programa.CnnPropia(), QStringLiteral("79100200"))), Unir(FilasMarzo));
-    EXPECT_EQ(w.DgVia.Tag(), QStringLiteral("1"));
+    EXPECT_TRUE(w.RelacionCargada());
     EXPECT_TRUE(w.CboMes.Locked());
     EXPECT_TRUE(w.TxtAno.Locked());
     EXPECT_EQ(w.DgVia.Rows(), 4);
@@ -134,10 +134,12 @@ TEST(ForLiq, RelacionArmaLaListaDelMesConTarifasYNombres) {
     EXPECT_EQ(Unir(figuras),
               Unir(QStringList{"4", "1.650.000,50", "350.000,00", "1.300.000,50", "15.000,05", "1.515.000,05",
                                "135.000,45", "410.000,00", "-12.345,67", "1.092.654,38", "1.227.654,83"}));
-    EXPECT_EQ(w.mAuxilio.ATexto(), QStringLiteral("15000.05"));
+    EXPECT_EQ(w.Figuras().auxilio.ATexto(), QStringLiteral("15000.05"));
 
     // A loaded list is not loaded again.
-    EXPECT_FALSE(w.CargarViajes(QStringLiteral("79100200")));
+    w.CmdRel.Pulsar();
+    EXPECT_TRUE(s.mensajes.cajas.isEmpty());
+    EXPECT_EQ(Unir(FilasTrabajo(programa.CnnPropia(), QStringLiteral("79100200"))), Unir(FilasMarzo));
 }
 
 TEST(ForLiq, EneroVacioCuentaComoCargadoYTraeElSaldoDeDiciembre) {
@@ -151,7 +153,7 @@ TEST(ForLiq, EneroVacioCuentaComoCargadoYTraeElSaldoDeDiciembre) {
     ForLiq& w = *s.liq;
     s.Relacion(QStringLiteral("79100200"), 1, QStringLiteral("2014"));
     EXPECT_TRUE(s.mensajes.cajas.isEmpty());
-    EXPECT_EQ(w.DgVia.Tag(), QStringLiteral("1"));
+    EXPECT_TRUE(w.RelacionCargada());
     EXPECT_TRUE(w.CboMes.Locked());
     EXPECT_EQ(w.DgVia.Rows(), 0);
     // Without trips the cash balance rests on the salary: -500 + 1,500,000 - 60,000.
@@ -181,7 +183,7 @@ TEST(ForLiq, UnaCargaQueFallaNoDejaNada) {
     EXPECT_TRUE(s.mensajes.cajas[0].titulo.startsWith(QStringLiteral("Error No. ")));
     EXPECT_EQ(s.mensajes.cajas[0].estilo, 21);
     EXPECT_EQ(Unir(FilasTrabajo(programa.CnnPropia(), QStringLiteral("79100200"))), "");
-    EXPECT_EQ(w.DgVia.Tag(), QStringLiteral("0"));
+    EXPECT_FALSE(w.RelacionCargada());
     EXPECT_FALSE(w.CboMes.Locked());
     EXPECT_FALSE(w.TxtAno.Locked());
     EXPECT_EQ(w.LabTot.Caption(), QStringLiteral("0.00"));

@@ -100,8 +100,10 @@ TEST(GuardarLiquidacion, PreguntasYAvisosConSusBotonesIconoYBotonPorDefecto) {
          [&] {
              Relacion(s);
              Ejecutar(programa.CnnPropia(), {QStringLiteral("DELETE FROM TMPVIA")});
+             w.SSTab1.SetTab(1);
+             w.MeBas.SetFocus();
              w.MeBas.SetText(QStringLiteral("0"));
-             w.mSalario = Moneda();
+             w.MeSeg.SetFocus();
              w.CmdGua.Pulsar();
          },
          {},
