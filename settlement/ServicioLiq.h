@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Moneda.h"
-#include "data/TablaDatos.h"
+#include "common/TablaDatos.h"
 
 #include <QDate>
 #include <QString>
