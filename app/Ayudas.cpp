@@ -5,8 +5,7 @@
 #include "ui/Ventana.h"
 
 bool Protegido(ModCon& con, const std::function<void()>& cuerpo) {
-    Pasos pasos(*con.ObjErr);
-    return pasos.Ejecutar([&](Pasos::Paso paso) { paso(cuerpo); });
+    return Reportando(con.Err(), CajaError::Reintentar, cuerpo);
 }
 
 void NumerarTabulacion(Ventana& ventana) {

@@ -12,8 +12,8 @@ class Ventana;
 
 // Small helpers shared by the start-up windows.
 
-// Runs an event handler's body as one step of the retrying handler (Retry runs it again,
-// Cancel leaves it). True when it ran to its end.
+// Reportando(Err(), CajaError::Reintentar, cuerpo), kept while the settlement window still
+// calls it.
 bool Protegido(ModCon& con, const std::function<void()>& cuerpo);
 
 // Gives the controls of the window their tab order in the order they were created.

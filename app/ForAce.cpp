@@ -4,10 +4,10 @@
 #include "app/ModCon.h"
 #include "app/Registro.h"
 #include "common/ErrorEjecucion.h"
+#include "common/Manejadores.h"
 #include "ui/Aplicacion.h"
 
 #include <QFileInfo>
-#include <exception>
 
 namespace {
 constexpr int Ancho = 420;
@@ -83,7 +83,7 @@ ForAce::ForAce(ModCon& con)
         SetCaption(QStringLiteral("Acerca de ") + Version::Titulo);
         lblVersion.SetCaption(Version::Texto());
         lblTitle.SetCaption(Version::Titulo);
-        LabCia.SetCaption(m_con.ObjIni ? m_con.ObjIni->ParEmpresa().trimmed() : QString());
+        LabCia.SetCaption(m_con.ObjetosCreados() ? m_con.Ini().ParEmpresa().trimmed() : QString());
         LabComp.SetCaption(Version::Copyright);
     };
     cmdOK.Click = [this] { Cerrar(); };
@@ -91,22 +91,20 @@ ForAce::ForAce(ModCon& con)
 }
 
 void ForAce::Cerrar() {
-    try {
-        Descargar();
-    } catch (const ErrorEjecucion& e) {
-        App().Mensajes().Mostrar(QStringLiteral("Ocurrió un error : ") + QStringLiteral("\r\n") +
-                                     e.Descripcion(),
-                                 Msg::Critico, QStringLiteral("Error No ") + QString::number(e.Numero()));
-    }
+    if (const auto error = Intentar([this] { Descargar(); }))
+        ReportarError(m_con.Err(), CajaError::FalloCierre, *error);
 }
 
 void ForAce::InformacionSistema() {
     const QString raizClave = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools");
-    try {
+    bool iniciado = false;
+    // Any failure ends in the same answer as a machine without the tool.
+    Intentar([&] {
         QString ruta;
         if (Registro::LeerValor(Registro::Raiz::MaquinaLocal, raizClave + QStringLiteral("\\MSINFO"),
                                 QStringLiteral("PATH"), ruta)) {
             Registro::EjecutarPrograma(ruta);
+            iniciado = true;
             return;
         }
         if (Registro::LeerValor(Registro::Raiz::MaquinaLocal, raizClave + QStringLiteral(" Location"),
@@ -114,12 +112,11 @@ void ForAce::InformacionSistema() {
             const QString programa = ruta + QStringLiteral("\\MSINFO32.EXE");
             if (QFileInfo(programa).isFile()) {
                 Registro::EjecutarPrograma(programa);
-                return;
+                iniciado = true;
             }
         }
-    } catch (const std::exception&) {
-        // Any failure ends in the same answer as a machine without the tool.
-    }
+    });
+    if (iniciado) return;
     App().Mensajes().Mostrar(QStringLiteral("System Information Is Unavailable At This Time"), Msg::Aceptar,
                              Version::Titulo);
 }

@@ -72,7 +72,7 @@ ForIni::ForIni(ModCon& con)
         lblProductName.SetCaption(Version::Titulo);
         lblCompany.SetCaption(Version::Compania);
         lbldes.SetCaption(Version::Comentarios);
-        labCia.SetCaption(m_con.ObjIni ? m_con.ObjIni->ParEmpresa().trimmed() : QString());
+        labCia.SetCaption(m_con.ObjetosCreados() ? m_con.Ini().ParEmpresa().trimmed() : QString());
         lblCopyright.SetCaption(Version::Copyright);
     };
     Activate = [this] { SetMousePointer(Puntero::Reloj); };
@@ -86,8 +86,8 @@ ForIni::ForIni(ModCon& con)
 }
 
 void ForIni::Cerrar() {
-    if (m_con.ObjErr)
-        SoloReportar(*m_con.ObjErr, [this] { Descargar(); });
+    if (m_con.ObjetosCreados())
+        SoloReportar(m_con.Err(), [this] { Descargar(); });
     else
         Descargar();
 }

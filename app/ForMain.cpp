@@ -5,6 +5,7 @@
 #include "app/ForPmt.h"
 #include "app/ModCon.h"
 #include "common/ErrorEjecucion.h"
+#include "common/Manejadores.h"
 #include "common/Rutas.h"
 #include "ui/Aplicacion.h"
 #include "ui/Formato.h"
@@ -120,7 +121,7 @@ ForMain::ForMain(ModCon& con)
 }
 
 void ForMain::Cargar() {
-    Pasos pasos(*m_con.ObjErr, [this] { SetMousePointer(Puntero::Normal); });
+    Pasos pasos(m_con.Err(), [this] { SetMousePointer(Puntero::Normal); });
     pasos.AlSalir([this] { m_con.TerminarAplicacion(); });
     pasos.Ejecutar([this](Pasos::Paso paso) {
         paso([this] {
@@ -128,13 +129,12 @@ void ForMain::Cargar() {
         });
         paso([this] { SetCaption(Version::Titulo + QStringLiteral(" - Menu Principal ")); });
         paso([this] { labTitulo.SetCaption(Version::Titulo); });
-        paso([this] { LabCia.SetCaption(m_con.ObjIni->ParEmpresa().trimmed()); });
+        paso([this] { LabCia.SetCaption(m_con.Ini().ParEmpresa().trimmed()); });
         paso([this] {
-            LabFec.SetCaption(
-                Formatear(m_con.ObjIni->IniFecha(), QStringLiteral("Long Date"), App().Locale()));
+            LabFec.SetCaption(Formatear(m_con.Ini().IniFecha(), QStringLiteral("Long Date"), App().Locale()));
         });
         paso([this] {
-            const QString ruta = ResolverRutaSinMayusculas(m_con.ObjIni->IniDirApp().trimmed() +
+            const QString ruta = ResolverRutaSinMayusculas(m_con.Ini().IniDirApp().trimmed() +
                                                            QStringLiteral("Conductor.jpg"));
             if (QFileInfo(ruta).isFile()) SetPicture(ruta);
         });
@@ -151,7 +151,7 @@ void ForMain::Centrar() {
 
 void ForMain::Comando(const std::function<void(Pasos::Paso)>& cuerpo) {
     SetMousePointer(Puntero::Reloj);
-    Pasos pasos(*m_con.ObjErr, [this] { SetMousePointer(Puntero::Normal); });
+    Pasos pasos(m_con.Err(), [this] { SetMousePointer(Puntero::Normal); });
     pasos.Ejecutar(cuerpo);
     SetMousePointer(Puntero::Normal);
 }
@@ -171,11 +171,6 @@ void ForMain::Salir() {
 }
 
 void ForMain::AcercaDe() {
-    try {
-        App().Formulario<ForAce>().Show(true);
-    } catch (const ErrorEjecucion& e) {
-        App().Mensajes().Mostrar(QStringLiteral("Error No. ") + QString::number(e.Numero()) +
-                                     QLatin1Char(' ') + e.Descripcion(),
-                                 Msg::Critico, QStringLiteral("Error"));
-    }
+    if (const auto error = Intentar([this] { App().Formulario<ForAce>().Show(true); }))
+        ReportarError(m_con.Err(), CajaError::FalloApertura, *error);
 }

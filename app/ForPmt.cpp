@@ -88,7 +88,7 @@ ForPmt::ForPmt(ModCon& con)
 
     // Enter moves on through the fields; the amounts admit digits and the decimal symbol only.
     const auto siguiente = [this](Control& proximo) {
-        Protegido(m_con, [&] {
+        Reportando(m_con.Err(), CajaError::Reintentar, [&] {
             if (proximo.Enabled()) proximo.SetFocus();
         });
     };
@@ -128,9 +128,9 @@ bool ForPmt::ModoInicio() const {
 }
 
 void ForPmt::Activar() {
-    Pasos pasos(*m_con.ObjErr);
+    Pasos pasos(m_con.Err());
     pasos.Ejecutar([&](Pasos::Paso paso) {
-        const ClsIni& ini = *m_con.ObjIni;
+        const ClsIni& ini = m_con.Ini();
         const QLocale& locale = App().Locale();
         paso([&] { TxtDir.SetText(ini.SysDirVarsen()); });
         paso([&] {
@@ -151,14 +151,14 @@ void ForPmt::Activar() {
 }
 
 void ForPmt::Aceptar() {
-    Pasos pasos(*m_con.ObjErr);
+    Pasos pasos(m_con.Err());
     pasos.Ejecutar([&](Pasos::Paso paso) {
-        ClsIni& ini = *m_con.ObjIni;
+        ClsIni& ini = m_con.Ini();
         const QLocale& locale = App().Locale();
         bool seguir = true;
 
         paso([&] {
-            if (!m_con.ObjSql->ValidarLista(Combo1.ListIndex(), QStringLiteral("Versión"), true)) {
+            if (!m_con.Sql().ValidarLista(Combo1.ListIndex(), QStringLiteral("Versión"), true)) {
                 Combo1.SetFocus();
                 seguir = false;
             }
@@ -178,7 +178,7 @@ void ForPmt::Aceptar() {
         });
         paso([&] { MePor.SetText(NumeroOCero(MePor.Text(), locale)); });
         paso([&] {
-            if (!m_con.ObjSql->ExisteRuta(TxtDir.Text(), QString(), true, true)) {
+            if (!m_con.Sql().ExisteRuta(TxtDir.Text(), QString(), true, true)) {
                 TxtDir.SetFocus();
                 seguir = false;
             }
@@ -186,7 +186,7 @@ void ForPmt::Aceptar() {
         if (!seguir) return;
 
         QString dir;
-        paso([&] { dir = m_con.ObjSql->BarraFinal(TxtDir.Text()); });
+        paso([&] { dir = m_con.Sql().BarraFinal(TxtDir.Text()); });
 
         // The row's values as the columns hold them; the boxes hold the user's texts.
         const auto importe = [&](const CajaTexto& caja) {
@@ -202,7 +202,7 @@ void ForPmt::Aceptar() {
 
         RecordCursor cursor;
         paso([&] {
-            cursor.AbrirConsulta(m_con.ObjSql->ArmarSelect(QStringLiteral("*"), QStringLiteral("PARAMETROS")),
+            cursor.AbrirConsulta(m_con.Sql().ArmarSelect(QStringLiteral("*"), QStringLiteral("PARAMETROS")),
                                  ini.IniCnnLiquida(), BloqueoCursor::Edicion, QStringLiteral("Parametros"));
         });
         if (!cursor.Abierta()) return;
@@ -264,12 +264,6 @@ void ForPmt::Aceptar() {
 
 void ForPmt::Cancelar() {
     const bool inicio = ModoInicio();
-    if (!SoloReportar(*m_con.ObjErr, [this] { Descargar(); })) {
-        try {
-            Descargar();
-        } catch (const ErrorEjecucion&) {
-            // Already reported once; the window is left as it is.
-        }
-    }
+    m_con.Descargar(*this);
     if (inicio) m_con.TerminarAplicacion();
 }

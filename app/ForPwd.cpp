@@ -56,7 +56,7 @@ ForPwd::ForPwd(ModCon& con)
     NumerarTabulacion(*this);
 
     Activate = [this] {
-        Protegido(m_con, [this] {
+        Reportando(m_con.Err(), CajaError::Reintentar, [this] {
             TxtId.SetFocus();
             m_fallos = 0;
         });
@@ -66,7 +66,8 @@ ForPwd::ForPwd(ModCon& con)
     TxtId.KeyPress = [this](int& tecla) {
         if (tecla != Tecla::Enter) return;
         tecla = 0;
-        if (!TxtId.Text().isEmpty()) Protegido(m_con, [this] { TxtCla.SetFocus(); });
+        if (!TxtId.Text().isEmpty())
+            Reportando(m_con.Err(), CajaError::Reintentar, [this] { TxtCla.SetFocus(); });
     };
     TxtCla.KeyPress = [this](int& tecla) {
         if (tecla != Tecla::Enter) return;
@@ -78,7 +79,7 @@ ForPwd::ForPwd(ModCon& con)
 }
 
 void ForPwd::Aceptar() {
-    Pasos pasos(*m_con.ObjErr);
+    Pasos pasos(m_con.Err());
     pasos.Ejecutar([&](Pasos::Paso paso) {
         bool seguir = true;
         paso([&] {
@@ -93,10 +94,10 @@ void ForPwd::Aceptar() {
         RecordCursor cursor;
         paso([&] {
             cursor.AbrirConsulta(
-                m_con.ObjSql->ArmarSelect(QStringLiteral("*"), QStringLiteral("USUARIOS"),
-                                          QStringLiteral("USU_ID=") +
-                                              m_con.FormatoSql(TxtId.Text(), QStringLiteral("T"))),
-                m_con.ObjIni->IniCnnLiquida());
+                m_con.Sql().ArmarSelect(QStringLiteral("*"), QStringLiteral("USUARIOS"),
+                                        QStringLiteral("USU_ID=") +
+                                            m_con.FormatoSql(TxtId.Text(), QStringLiteral("T"))),
+                m_con.Ini().IniCnnLiquida());
         });
         if (!cursor.Abierta()) return;
 
@@ -151,12 +152,7 @@ void ForPwd::Aceptar() {
 
 void ForPwd::Cancelar() {
     m_con.Continuar = false;
-    if (!SoloReportar(*m_con.ObjErr, [this] { Descargar(); })) {
-        try {
-            Descargar();
-        } catch (const ErrorEjecucion&) {
-            // Already reported once; the program ends all the same.
-        }
-    }
+    // However the window goes, the program ends.
+    m_con.Descargar(*this);
     m_con.TerminarAplicacion();
 }

@@ -42,24 +42,10 @@ QString HoraDoceHoras(const QTime& hora) {
         .arg(hora.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
-// Runs the body of a shared routine that reports its own failure in one box naming the routine
-// (critical icon, "Error No. " title). False after a failure.
-bool ConFalloPropio(ServicioMensajes& mensajes, const QString& rutina, const std::function<void()>& cuerpo) {
-    const auto mostrar = [&](long numero, const QString& descripcion) {
-        mensajes.Mostrar(QStringLiteral("Ocurrió un error en la función ") + rutina + QStringLiteral(" : ") +
-                             SaltoLinea + descripcion,
-                         Msg::Critico + Msg::Aceptar, QStringLiteral("Error No. ") + QString::number(numero));
-    };
-    try {
-        cuerpo();
-        return true;
-    } catch (const ErrorEjecucion& e) {
-        mostrar(e.Numero(), e.Descripcion());
-    } catch (const std::exception& e) {
-        mostrar(NumErrInterno,
-                QStringLiteral("Error interno del programa: ") + QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+[[noreturn]] void ObjetoNoEstablecido() {
+    throw ErrorEjecucion(NumErr::ObjetoNoEstablecido,
+                         QStringLiteral("Variable de objeto o bloque With no establecida"),
+                         QStringLiteral("ModCon"));
 }
 
 } // namespace
@@ -79,6 +65,21 @@ ModCon::~ModCon() {
 
 ServicioMensajes& ModCon::Mensajes() const {
     return m_app.Mensajes();
+}
+
+ClsErr& ModCon::Err() const {
+    if (!ObjErr) ObjetoNoEstablecido();
+    return *ObjErr;
+}
+
+ClsIni& ModCon::Ini() const {
+    if (!ObjIni) ObjetoNoEstablecido();
+    return *ObjIni;
+}
+
+SqlBuilder& ModCon::Sql() const {
+    if (!ObjSql) ObjetoNoEstablecido();
+    return *ObjSql;
 }
 
 void ModCon::CrearObjetos() {
@@ -105,28 +106,23 @@ void ModCon::MainSinLogin(const QString& usuario) {
 }
 
 void ModCon::Arrancar(bool conLogin, const QString& usuario) {
-    const auto fallar = [this](long numero, const QString& descripcion) {
-        Mensajes().Mostrar(QStringLiteral("Ocurrió un Error :") + descripcion, Msg::Critico + Msg::Aceptar,
-                           QStringLiteral("Error No. ") + QString::number(numero));
-        TerminarAplicacion();
-    };
-    try {
+    const auto error = Intentar([&] {
         CrearObjetos();
-        ObjIni->Iniciar();
+        Ini().Iniciar();
 
-        if (!ObjIni->IniExiste()) {
+        if (!Ini().IniExiste()) {
             Continuar = false;
             ForPmt& pmt = m_app.Formulario<ForPmt>();
             // Start-up mode: Aceptar hands over, Cancelar ends the program.
             pmt.LbDir.SetTag(QStringLiteral("1"));
             pmt.Show(true);
             EsperarContinuar(*this, pmt.Nombre());
-            ObjIni->Iniciar();
+            Ini().Iniciar();
         }
 
-        if (!ObjIni->IniOk()) TerminarAplicacion();
+        if (!Ini().IniOk()) TerminarAplicacion();
 
-        ObjIni->GetParVarsen();
+        Ini().GetParVarsen();
 
         if (conLogin) {
             Continuar = false;
@@ -139,12 +135,12 @@ void ModCon::Arrancar(bool conLogin, const QString& usuario) {
         }
 
         m_app.Formulario<ForMain>().Show(false);
-    } catch (const ErrorEjecucion& e) {
-        fallar(e.Numero(), e.Descripcion());
-    } catch (const std::exception& e) {
-        fallar(NumErrInterno,
-               QStringLiteral("Error interno del programa: ") + QString::fromLocal8Bit(e.what()));
-    }
+    });
+    if (!error) return;
+    // The reporter itself may be what failed to come up; a bare one still shows the box.
+    ClsErr reportero(&Mensajes());
+    ReportarError(reportero, CajaError::FalloArranque, *error);
+    TerminarAplicacion();
 }
 
 void ModCon::TerminarAplicacion() {
@@ -157,8 +153,14 @@ void ModCon::TerminarAplicacion() {
     m_app.Terminar();
 }
 
+void ModCon::Descargar(Ventana& ventana) {
+    if (SoloReportar(Err(), [&] { ventana.Descargar(); })) return;
+    // Already reported once; whatever the second attempt raises is left unsaid.
+    Intentar([&] { ventana.Descargar(); });
+}
+
 QString ModCon::FormatoSql(const QVariant& valor, const QString& tipo) const {
-    return ::FormatoSql(valor, tipo, ObjIni ? ObjIni->IniSimboloDec() : QStringLiteral(","));
+    return ::FormatoSql(valor, tipo, ObjetosCreados() ? Ini().IniSimboloDec() : QStringLiteral(","));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,8 +209,9 @@ int FiltrarTeclaClase(int tecla, const QString& clase, const QString& extra, con
 
 int ModCon::FiltrarTecla(int tecla, const QString& clase, const QString& extra) {
     int resultado = 0;
-    const bool ok = SoloReportar(*ObjErr, [&] {
-        resultado = FiltrarTeclaClase(tecla, clase, extra, ObjIni ? ObjIni->IniSimboloDec() : QString());
+    const bool ok = SoloReportar(Err(), [&] {
+        resultado =
+            FiltrarTeclaClase(tecla, clase, extra, ObjetosCreados() ? Ini().IniSimboloDec() : QString());
     });
     return ok ? resultado : 0;
 }
@@ -221,15 +224,14 @@ void ModCon::SeleccionarTexto() {
 }
 
 void ModCon::SeleccionarTexto(Ventana& ventana) {
-    try {
+    // A selection that cannot be made changes nothing worth telling.
+    Intentar([&] {
         // Masked boxes are text boxes too.
         if (auto* caja = dynamic_cast<CajaTexto*>(ventana.ActiveControl())) {
             caja->SetSelStart(0);
             caja->SetSelLength(int(caja->Text().size()));
         }
-    } catch (...) {
-        // A selection that cannot be made changes nothing worth telling.
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,7 +250,7 @@ std::optional<QDate> ModCon::TextoAFecha(const QString& texto) const {
             // Two-digit years as the classic window does: 00-29 this century, 30-99 the last.
             return s.size() <= 2 ? (n < 30 ? 2000 + n : 1900 + n) : n;
         };
-        const QString corto = ObjIni ? ObjIni->IniFmtCorto().toLower() : QStringLiteral("dd-mm-yyyy");
+        const QString corto = ObjetosCreados() ? Ini().IniFmtCorto().toLower() : QStringLiteral("dd-mm-yyyy");
         QDate fecha;
         if (a.size() > 2 || corto.startsWith(QLatin1String("yyyy")))
             fecha = QDate(ano(a), b.toInt(), c.toInt());
@@ -267,7 +269,7 @@ std::optional<QDate> ModCon::TextoAFecha(const QString& texto) const {
 bool ModCon::ValidarCampo(const QString& valor, const QString& regla, const QString& etiqueta,
                           Control* control, bool mostrarMensaje) {
     bool aceptado = false;
-    Pasos pasos(*ObjErr);
+    Pasos pasos(Err());
     pasos.Ejecutar([&](Pasos::Paso paso) {
         const QString enBlanco = QStringLiteral("El campo o variable: ");
         const QString deTipo = QStringLiteral("El valor del campo o variable: ");
@@ -329,52 +331,62 @@ bool ModCon::ValidarCampo(const QString& valor, const QString& regla, const QStr
 // ---------------------------------------------------------------------------------------------
 // Audit log and period lock.
 
+QString SentenciaRegistroLog(const ClsIni& ini, const SqlBuilder& sql, const QString& usuario,
+                             const QDateTime& ahora, const QString& observacion) {
+    const QString& simbolo = ini.IniSimboloDec();
+    const QString valores = FormatoSql(usuario, QStringLiteral("T"), simbolo) + QLatin1Char(',') +
+                            FormatoSql(ahora.date(), QStringLiteral("F"), simbolo) + QLatin1Char(',') +
+                            FormatoSql(HoraDoceHoras(ahora.time()), QStringLiteral("T"), simbolo) +
+                            QLatin1Char(',') +
+                            FormatoSql(sql.Recortar(observacion, 50), QStringLiteral("T"), simbolo);
+    return sql.ArmarInsert(QStringLiteral("LOG"), QStringLiteral("LOG_USU,LOG_FEC,LOG_HOR,LOG_OBS"), valores,
+                           QStringLiteral("VALUES"));
+}
+
 void ModCon::CrearRegistroLog(const QString& observacion) {
-    ConFalloPropio(Mensajes(), QStringLiteral("Crear Registro LOG"), [&] {
-        RecordCursor cursor;
-        cursor.AbrirConexion(ObjIni->IniCnnLiquida(), QStringLiteral("Crea Registro Log"));
-        const QDateTime ahora = m_reloj.Ahora();
-        const QString valores = FormatoSql(UsuarioActual, QStringLiteral("T")) + QLatin1Char(',') +
-                                FormatoSql(ahora.date(), QStringLiteral("F")) + QLatin1Char(',') +
-                                FormatoSql(HoraDoceHoras(ahora.time()), QStringLiteral("T")) +
-                                QLatin1Char(',') +
-                                FormatoSql(ObjSql->Recortar(observacion, 50), QStringLiteral("T"));
-        cursor.Ejecutar(ObjSql->ArmarInsert(QStringLiteral("LOG"),
-                                            QStringLiteral("LOG_USU,LOG_FEC,LOG_HOR,LOG_OBS"), valores,
-                                            QStringLiteral("VALUES")));
-        cursor.Cerrar();
-    });
+    Reportando(
+        Err(), CajaError::FalloFuncion,
+        [&] {
+            RecordCursor cursor;
+            cursor.AbrirConexion(Ini().IniCnnLiquida(), QStringLiteral("Crea Registro Log"));
+            cursor.Ejecutar(SentenciaRegistroLog(Ini(), Sql(), UsuarioActual, m_reloj.Ahora(), observacion));
+            cursor.Cerrar();
+        },
+        QStringLiteral("Crear Registro LOG"));
 }
 
 bool ModCon::VerificaPeriodo(int mes, int ano, int periodo, bool mostrarMensaje) {
     bool abierto = false;
-    ConFalloPropio(Mensajes(), QStringLiteral("Verifica Periodo"), [&] {
-        QString condicion = QStringLiteral("CIE_MES=") + FormatoSql(mes, QStringLiteral("I")) +
-                            QStringLiteral(" AND CIE_ANO=") + FormatoSql(ano, QStringLiteral("I"));
-        if (periodo > 0)
-            condicion += QStringLiteral(" AND CIE_PER=") + FormatoSql(periodo, QStringLiteral("I"));
-        RecordCursor cursor;
-        cursor.AbrirConsulta(ObjSql->ArmarSelect(QStringLiteral("*"), QStringLiteral("CIERRES"), condicion),
-                             ObjIni->IniCnnLiquida(), BloqueoCursor::Lectura, QStringLiteral("Valida Mes"));
-        if (!cursor.Abierta()) return;
-        if (cursor.NumRegistros() < 1) {
-            abierto = true;
-        } else {
-            cursor.Mover(Movimiento::Primero);
-            // An empty flag counts as reopened; any value but 0 keeps the month closed.
-            const QVariant activo = cursor.Campo(QStringLiteral("CIE_ACT"), false);
-            const QString texto = activo.isNull() ? QString() : ATexto(activo).trimmed();
-            bool numero = false;
-            const double valor = texto.toDouble(&numero);
-            abierto = texto.isEmpty() || (numero && valor == 0);
-            if (!abierto && mostrarMensaje)
-                Mensajes().Mostrar(
-                    QStringLiteral("No puede Crear o Modificar liquidaciones de este período: ") +
-                        ObjSql->NombreMes(mes) + QStringLiteral(" /") + QString::number(ano) +
-                        QStringLiteral(". Ya está cerrado!"),
-                    Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Período Cerrado"));
-        }
-        cursor.Cerrar();
-    });
+    Reportando(
+        Err(), CajaError::FalloFuncion,
+        [&] {
+            QString condicion = QStringLiteral("CIE_MES=") + FormatoSql(mes, QStringLiteral("I")) +
+                                QStringLiteral(" AND CIE_ANO=") + FormatoSql(ano, QStringLiteral("I"));
+            if (periodo > 0)
+                condicion += QStringLiteral(" AND CIE_PER=") + FormatoSql(periodo, QStringLiteral("I"));
+            RecordCursor cursor;
+            cursor.AbrirConsulta(Sql().ArmarSelect(QStringLiteral("*"), QStringLiteral("CIERRES"), condicion),
+                                 Ini().IniCnnLiquida(), BloqueoCursor::Lectura, QStringLiteral("Valida Mes"));
+            if (!cursor.Abierta()) return;
+            if (cursor.NumRegistros() < 1) {
+                abierto = true;
+            } else {
+                cursor.Mover(Movimiento::Primero);
+                // An empty flag counts as reopened; any value but 0 keeps the month closed.
+                const QVariant activo = cursor.Campo(QStringLiteral("CIE_ACT"), false);
+                const QString texto = activo.isNull() ? QString() : ATexto(activo).trimmed();
+                bool numero = false;
+                const double valor = texto.toDouble(&numero);
+                abierto = texto.isEmpty() || (numero && valor == 0);
+                if (!abierto && mostrarMensaje)
+                    Mensajes().Mostrar(
+                        QStringLiteral("No puede Crear o Modificar liquidaciones de este período: ") +
+                            Sql().NombreMes(mes) + QStringLiteral(" /") + QString::number(ano) +
+                            QStringLiteral(". Ya está cerrado!"),
+                        Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Período Cerrado"));
+            }
+            cursor.Cerrar();
+        },
+        QStringLiteral("Verifica Periodo"));
     return abierto;
 }

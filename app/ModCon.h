@@ -31,8 +31,17 @@ public:
     const Reloj& Relojes() const { return m_reloj; }
     const QString& DirApp() const { return m_dirApp; }
 
-    // The three shared objects, created by Main in this order and released by
-    // TerminarAplicacion in the order ObjIni, ObjSql, ObjErr. Null before Main and after the end.
+    // The three shared objects, created by Main (or CrearObjetos) in this order and released by
+    // TerminarAplicacion in the order Ini, Sql, Err. Each accessor raises ErrorEjecucion
+    // (NumErr::ObjetoNoEstablecido) before they exist and after the end.
+    ClsErr& Err() const;
+    ClsIni& Ini() const;
+    SqlBuilder& Sql() const;
+    // True while the shared objects exist.
+    bool ObjetosCreados() const { return ObjIni != nullptr; }
+
+    // The same objects as pointers, null before Main and after the end; kept only for the code
+    // that has not moved to the accessors yet.
     ClsErr* ObjErr = nullptr;
     ClsIni* ObjIni = nullptr;
     SqlBuilder* ObjSql = nullptr;
@@ -51,6 +60,10 @@ public:
     // a tool or a test that needs the context without the start-up windows. Replaces objects
     // created before.
     void CrearObjetos();
+
+    // Unloads the window. A failure is reported in the report-only box and the window is then
+    // unloaded once more; a second failure is not reported again.
+    void Descargar(Ventana& ventana);
 
     // FormatoSql with the configured decimal symbol. Raises as FormatoSql does.
     QString FormatoSql(const QVariant& valor, const QString& tipo) const;
@@ -75,9 +88,8 @@ public:
     // else (an impossible day, an unfilled mask).
     std::optional<QDate> TextoAFecha(const QString& texto) const;
 
-    // Appends one line to the audit table LOG of the own database: UsuarioActual, today's date
-    // (no time), the time of day of the run's clock as "hh:mm AM/PM" (12-hour, e.g. "05:17 PM")
-    // and the remark cut to 50 characters. A failure is shown (critical icon, title "Error No. "
+    // Appends one line to the audit table LOG of the own database (SentenciaRegistroLog with
+    // UsuarioActual and the run's clock). A failure is shown (critical icon, title "Error No. "
     // and the number) and leaves no line; the caller goes on either way.
     void CrearRegistroLog(const QString& observacion);
     // True when the month is open for settlements: CIERRES has no row for the month and year
@@ -104,6 +116,12 @@ private:
 // extra is not blank) passes unchanged. Keys are character codes (ñ = 241). Raises ErrorEjecucion
 // (NumErr::LlamadaInvalida) when a point or comma must become the symbol and it is empty.
 int FiltrarTeclaClase(int tecla, const QString& clase, const QString& extra, const QString& simboloDecimal);
+
+// The insert of one audit line into LOG: the user, the day of ahora (no time), its time of day
+// as "hh:mm AM/PM" (12-hour, e.g. "05:17 PM") and the remark cut to 50 characters; values
+// through FormatoSql with the configured decimal symbol. Raises as FormatoSql does.
+QString SentenciaRegistroLog(const ClsIni& ini, const SqlBuilder& sql, const QString& usuario,
+                             const QDateTime& ahora, const QString& observacion);
 
 // Texts of the program's version information.
 namespace Version {

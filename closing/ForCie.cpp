@@ -93,7 +93,8 @@ ForCie::ForCie(ModCon& con)
     Activate = [this] { Activar(); };
 
     const auto alAno = [this] {
-        if (CboMes.ListIndex() >= 0) Protegido(m_con, [this] { TxtAno.SetFocus(); });
+        if (CboMes.ListIndex() >= 0)
+            Reportando(m_con.Err(), CajaError::Reintentar, [this] { TxtAno.SetFocus(); });
     };
     CboMes.Click = alAno;
     CboMes.KeyPress = [alAno](int& tecla) {
@@ -106,7 +107,7 @@ ForCie::ForCie(ModCon& con)
         tecla = m_con.FiltrarTecla(tecla, QStringLiteral("0123456789"));
         if (tecla != Tecla::Enter) return;
         tecla = 0;
-        if (CmdAce.Enabled()) Protegido(m_con, [this] { CmdAce.SetFocus(); });
+        if (CmdAce.Enabled()) Reportando(m_con.Err(), CajaError::Reintentar, [this] { CmdAce.SetFocus(); });
     };
     CmdAce.Click = [this] { Aceptar(); };
     CmdSal.Click = [this] { Salir(); };
@@ -138,27 +139,23 @@ QDate ForCie::FechaTrabajo(bool cerrar, int mes, int ano) {
 // The window sets itself up once; later activations keep what the user chose.
 void ForCie::Activar() {
     if (Tag().trimmed() == Cerrada) return;
-    const bool ok = SoloReportar(*m_con.ObjErr, [this] {
+    const bool ok = SoloReportar(m_con.Err(), [this] {
         CboMes.Clear();
         for (int mes = 1; mes <= 12; ++mes)
-            CboMes.AddItem(m_con.ObjSql->NombreMes(mes));
-        const QDate fecha = m_con.ObjIni->IniFecha();
+            CboMes.AddItem(m_con.Sql().NombreMes(mes));
+        const QDate fecha = m_con.Ini().IniFecha();
         CboMes.SetListIndex(fecha.month() - 1);
         TxtAno.SetText(QString::number(fecha.year()));
         CboMes.SetFocus();
         SetTag(Cerrada);
     });
-    if (ok) return;
-    try {
-        Descargar();
-    } catch (const ErrorEjecucion&) {
-        // Already reported; the window stays as it is.
-    }
+    // A window that could not set itself up goes; a failure to unload was reported already.
+    if (!ok) Intentar([this] { Descargar(); });
 }
 
 void ForCie::Aceptar() {
     std::unique_ptr<RecordCursor> cursor;
-    Pasos pasos(*m_con.ObjErr, [this] { SetMousePointer(Puntero::Normal); });
+    Pasos pasos(m_con.Err(), [this] { SetMousePointer(Puntero::Normal); });
     // Giving up leaves the window ready for another try; nothing more is written.
     pasos.AlSalir([&] {
         CmdAce.SetEnabled(true);
@@ -166,8 +163,8 @@ void ForCie::Aceptar() {
     });
     pasos.Ejecutar([&](Pasos::Paso paso) {
         ServicioMensajes& mensajes = App().Mensajes();
-        const ClsIni& ini = *m_con.ObjIni;
-        const SqlBuilder& sql = *m_con.ObjSql;
+        const ClsIni& ini = m_con.Ini();
+        const SqlBuilder& sql = m_con.Sql();
         // Back to where the user left off when the operation does not go ahead.
         const auto desistir = [&] {
             paso([this] { CboMes.SetFocus(); });
@@ -271,7 +268,7 @@ void ForCie::Aceptar() {
             });
         }
         if (escrito) {
-            paso([&] { m_con.ObjIni->SetIniFecha(fecha); });
+            paso([&] { m_con.Ini().SetIniFecha(fecha); });
             paso([this] { MostrarFechaPrincipal(); });
         }
         paso([&] {
@@ -289,19 +286,14 @@ void ForCie::Aceptar() {
 }
 
 void ForCie::Salir() {
-    if (SoloReportar(*m_con.ObjErr, [this] { Descargar(); })) return;
-    try {
-        Descargar();
-    } catch (const ErrorEjecucion&) {
-        // Already reported once; the window is left as it is.
-    }
+    m_con.Descargar(*this);
 }
 
 void ForCie::MostrarFechaPrincipal() {
     ForMain* principal = App().SiExiste<ForMain>();
     if (!principal) return;
     Etiqueta& etiqueta = principal->LabFec;
-    etiqueta.SetCaption(Formatear(m_con.ObjIni->IniFecha(), QStringLiteral("Long Date"), App().Locale()));
+    etiqueta.SetCaption(Formatear(m_con.Ini().IniFecha(), QStringLiteral("Long Date"), App().Locale()));
     // The label sizes itself to its text; it stays centred as the main window lays it out.
     etiqueta.Mover(principal->Width() / 2 - etiqueta.Width() / 2, etiqueta.Top(), etiqueta.Width(),
                    etiqueta.Height());

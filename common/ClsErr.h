@@ -15,6 +15,8 @@ public:
     explicit ClsErr(ServicioMensajes* mensajes = nullptr);
 
     void SetMensajes(ServicioMensajes* mensajes) { m_mensajes = mensajes; }
+    // The service that shows its boxes (and the other error boxes, see Manejadores.h).
+    ServicioMensajes* Mensajes() const { return m_mensajes; }
 
     // The current run-time error, read by ValidarErr; handlers set it when they catch one.
     void FijarError(const ErrorEjecucion& error) { m_actual = error; }

@@ -17,7 +17,8 @@
 
 // Null gives an empty text; numbers come out with a point and no grouping (doubles in their
 // shortest exact form, Moneda by Moneda::ATexto, true/false as -1/0); a date as 'YYYY-MM-DD',
-// a date and time as 'YYYY-MM-DD HH:MM:SS' (the date alone at midnight).
+// a date and time as 'YYYY-MM-DD HH:MM:SS' (the date alone at midnight); anything else as Qt
+// turns it into text. Never raises.
 QString ATexto(const QVariant& v);
 // Integers, doubles, Moneda, true/false (-1/0) and numeric texts; a fraction is rounded to the
 // nearest integer, a half to the even one. Null, an empty text or a value beyond the range raises.

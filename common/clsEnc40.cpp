@@ -1,7 +1,8 @@
 #include "common/clsEnc40.h"
 
+#include "common/ClsErr.h"
 #include "common/ErrorEjecucion.h"
-#include "common/Mensajes.h"
+#include "common/Manejadores.h"
 
 #include <QRandomGenerator>
 #include <QStringView>
@@ -78,7 +79,7 @@ void clsEnc40::Encrytar(const QString& texto) {
     if (!texto.trimmed().isEmpty()) m_cadena = texto;
     m_nueva.clear();
     if (m_cadena.isEmpty()) return;
-    try {
+    const auto error = Intentar([this] {
         m_cadena = Invertir(m_cadena);
         const QString trabajo = SustituirTodo(m_cadena);
         m_desplazamiento = int(26.0 * QRandomGenerator::global()->generateDouble() + 35.0);
@@ -95,19 +96,15 @@ void clsEnc40::Encrytar(const QString& texto) {
                 salida += Caracter(codigo + m_desplazamiento);
         }
         m_nueva = salida;
-    } catch (const ErrorEjecucion& e) {
-        m_nueva.clear();
-        if (m_mensajes)
-            m_mensajes->Mostrar(QStringLiteral("Error en función Encryptar: ") + e.Descripcion(),
-                                Msg::Critico, QStringLiteral("Error No.") + QString::number(e.Numero()));
-    }
+    });
+    if (error) Fallo(QStringLiteral("Encryptar"), *error);
 }
 
 void clsEnc40::Decrytar(const QString& texto) {
     if (!texto.trimmed().isEmpty()) m_cadena = texto;
     m_nueva.clear();
     if (m_cadena.isEmpty()) return;
-    try {
+    const auto error = Intentar([this] {
         // (code - 11) / 3 is never a half, but the rounding is fixed all the same: to even.
         m_desplazamiento = int(std::nearbyint((Codigo(m_cadena[0]) - 11) / 3.0));
         QString trabajo;
@@ -122,10 +119,12 @@ void clsEnc40::Decrytar(const QString& texto) {
                 trabajo += Caracter(codigo - m_desplazamiento);
         }
         m_nueva = Invertir(SustituirTodo(trabajo));
-    } catch (const ErrorEjecucion& e) {
-        m_nueva.clear();
-        if (m_mensajes)
-            m_mensajes->Mostrar(QStringLiteral("Error en función Decryptar: ") + e.Descripcion(),
-                                Msg::Critico, QStringLiteral("Error No.") + QString::number(e.Numero()));
-    }
+    });
+    if (error) Fallo(QStringLiteral("Decryptar"), *error);
+}
+
+void clsEnc40::Fallo(const QString& funcion, const ErrorEjecucion& error) {
+    m_nueva.clear();
+    ClsErr reportero(m_mensajes);
+    ReportarError(reportero, CajaError::FalloCifrado, error, funcion);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class ErrorEjecucion;
 class ServicioMensajes;
 
 // The reversible cipher of the host's version 4 passwords (APPINI keys PWD and PWDDB).
@@ -22,6 +23,9 @@ public:
     void SetEnyNuevaCadena(const QString& v) { m_nueva = v; }
 
 private:
+    // Empties the result and shows the failure of the named function.
+    void Fallo(const QString& funcion, const ErrorEjecucion& error);
+
     ServicioMensajes* m_mensajes;
     QString m_cadena;
     QString m_nueva;

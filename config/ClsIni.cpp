@@ -21,8 +21,6 @@
 namespace {
 
 const QString Origen = QStringLiteral("ClsIni");
-constexpr long ErrDesbordamiento = 6;
-constexpr long ErrAccesoArchivo = 75;
 
 QString TituloAplicacion() {
     return QStringLiteral("Liquidación de Rodavia");
@@ -151,7 +149,7 @@ void ClsIni::Cargar() {
     m_iniSimboloDec = ATexto(cursor->Campo(QStringLiteral("PAR_SIM")));
     const long version = AEntero(cursor->Campo(QStringLiteral("PAR_VER")));
     if (version < -32768 || version > 32767)
-        throw ErrorEjecucion(ErrDesbordamiento, QStringLiteral("Desbordamiento"), Origen);
+        throw ErrorEjecucion(NumErr::Desbordamiento, QStringLiteral("Desbordamiento"), Origen);
     m_sysVersion = version < 4 ? 1 : 2;
     m_iniExiste = true;
     cursor->CerrarConsulta();
@@ -245,7 +243,7 @@ void ClsIni::Cargar() {
 void ClsIni::LeerSysIni(const QString& ruta) {
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
-        throw ErrorEjecucion(ErrAccesoArchivo,
+        throw ErrorEjecucion(NumErr::AccesoArchivo,
                              QStringLiteral("No se puede leer el archivo de configuración inicial %1: %2")
                                  .arg(ruta, archivo.errorString()),
                              Origen);

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr long kColumnaInexistente = 3265;
-constexpr long kConsultaCerrada = 3704;
-constexpr long kSoloLectura = 3251;
-
 bool EsNulo(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
@@ -277,17 +273,17 @@ bool RecordCursor::Abierta() const {
 
 void RecordCursor::ExigirConsulta(bool paraEditar) const {
     if (!d->abierta)
-        throw ErrorEjecucion(kConsultaCerrada, QStringLiteral("La consulta no está abierta."),
+        throw ErrorEjecucion(NumErr::ConsultaCerrada, QStringLiteral("La consulta no está abierta."),
                              OrigenError(d->titulo));
     if (paraEditar && !d->editable)
-        throw ErrorEjecucion(kSoloLectura, QStringLiteral("La consulta es de solo lectura."),
+        throw ErrorEjecucion(NumErr::SoloLectura, QStringLiteral("La consulta es de solo lectura."),
                              OrigenError(d->titulo));
 }
 
 int RecordCursor::ColumnaExigida(const QString& nombre) const {
     const int columna = d->tabla->IndiceColumna(nombre);
     if (columna < 0)
-        throw ErrorEjecucion(kColumnaInexistente,
+        throw ErrorEjecucion(NumErr::ColumnaInexistente,
                              QStringLiteral("No se encuentra la columna '%1' en la consulta.").arg(nombre),
                              OrigenError(d->titulo));
     return columna;

@@ -20,11 +20,11 @@ void LlamadaInvalida(const QString& origen) {
 }
 
 void ValorNoValido(const QString& origen) {
-    throw ErrorEjecucion(380, QStringLiteral("Valor de propiedad no válido"), origen);
+    throw ErrorEjecucion(NumErr::ValorPropiedad, QStringLiteral("Valor de propiedad no válido"), origen);
 }
 
 void FueraDeIntervalo(const QString& origen) {
-    throw ErrorEjecucion(9, QStringLiteral("Subíndice fuera del intervalo"), origen);
+    throw ErrorEjecucion(NumErr::Subindice, QStringLiteral("Subíndice fuera del intervalo"), origen);
 }
 
 } // namespace ui_internos

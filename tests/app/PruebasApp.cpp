@@ -110,6 +110,33 @@ struct Programa {
 
 // ---------------------------------------------------------------------------------------------
 
+TEST(Contexto, LosObjetosCompartidosSoloExistenEntreLaCreacionYElFin) {
+    Programa p;
+    const auto esNoEstablecido = [](const std::function<void()>& uso) {
+        try {
+            uso();
+        } catch (const ErrorEjecucion& e) {
+            return e.Numero() == NumErr::ObjetoNoEstablecido;
+        }
+        return false;
+    };
+    const std::function<void()> usos[] = {[&] { p.con.Err(); }, [&] { p.con.Ini(); }, [&] { p.con.Sql(); }};
+    EXPECT_FALSE(p.con.ObjetosCreados());
+    for (const auto& uso : usos)
+        EXPECT_TRUE(esNoEstablecido(uso));
+
+    p.con.CrearObjetos();
+    EXPECT_TRUE(p.con.ObjetosCreados());
+    EXPECT_EQ(&p.con.Err(), p.con.ObjErr);
+    EXPECT_EQ(&p.con.Ini(), p.con.ObjIni);
+    EXPECT_EQ(&p.con.Sql(), p.con.ObjSql);
+
+    EXPECT_THROW(p.con.TerminarAplicacion(), Terminacion);
+    EXPECT_FALSE(p.con.ObjetosCreados());
+    for (const auto& uso : usos)
+        EXPECT_TRUE(esNoEstablecido(uso));
+}
+
 TEST(FiltrarTecla, CadaClaseDejaPasarSoloLoSuyo) {
     struct Caso {
         int tecla;

@@ -5,7 +5,9 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -162,4 +164,104 @@ TEST(SoloReportar, InformaConAceptarCancelarYLimpia) {
     EXPECT_TRUE(SoloReportar(err, [] {}));
     EXPECT_THROW(SoloReportar(err, [] { throw Terminacion(); }), Terminacion);
     EXPECT_TRUE(mensajes.cajas.isEmpty());
+}
+
+TEST(ReportarError, CadaCajaConSusPalabrasIconoYTitulo) {
+    struct Caso {
+        CajaError caja;
+        QString rutina;
+        QString texto;
+        int estilo;
+        QString titulo;
+    };
+    const QString n = QString::number(NumErr::FalloSentencia);
+    const std::vector<Caso> casos = {
+        {CajaError::FalloFuncion, QStringLiteral("Crear Registro LOG"),
+         QStringLiteral("Ocurrió un error en la función Crear Registro LOG : \r\nSintaxis incorrecta"), 16,
+         QStringLiteral("Error No. ") + n},
+        {CajaError::FalloArranque,
+         {},
+         QStringLiteral("Ocurrió un Error :Sintaxis incorrecta"),
+         16,
+         QStringLiteral("Error No. ") + n},
+        {CajaError::FalloCifrado, QStringLiteral("Decryptar"),
+         QStringLiteral("Error en función Decryptar: Sintaxis incorrecta"), 16,
+         QStringLiteral("Error No.") + n},
+        {CajaError::FalloCierre,
+         {},
+         QStringLiteral("Ocurrió un error : \r\nSintaxis incorrecta"),
+         16,
+         QStringLiteral("Error No ") + n},
+        {CajaError::FalloApertura,
+         {},
+         QStringLiteral("Error No. ") + n + QStringLiteral(" Sintaxis incorrecta"),
+         16,
+         QStringLiteral("Error")},
+        {CajaError::FalloDetalle,
+         {},
+         QStringLiteral("Error : Sintaxis incorrecta"),
+         16,
+         QStringLiteral("Error No. ") + n},
+    };
+    for (const auto& c : casos) {
+        MensajesDePrueba mensajes;
+        mensajes.Responder(Msg::RespAceptar);
+        ClsErr err(&mensajes);
+        EXPECT_EQ(ReportarError(err, c.caja, kFallo, c.rutina), -1);
+        ASSERT_EQ(mensajes.cajas.size(), 1);
+        EXPECT_EQ(mensajes.cajas[0].texto, c.texto);
+        EXPECT_EQ(mensajes.cajas[0].estilo, c.estilo);
+        EXPECT_EQ(mensajes.cajas[0].titulo, c.titulo);
+        // Only the reporter's own boxes make the error its current one.
+        EXPECT_FALSE(err.ErrorActual().has_value());
+    }
+    ClsErr mudo;
+    EXPECT_EQ(ReportarError(mudo, CajaError::FalloFuncion, kFallo, QStringLiteral("X")), -1);
+}
+
+TEST(Reportando, ReintentarRepiteYCancelarDevuelveFalso) {
+    MensajesDePrueba mensajes;
+    mensajes.Responder(Msg::RespReintentar);
+    mensajes.Responder(Msg::RespCancelar);
+    ClsErr err(&mensajes);
+    int intentos = 0;
+    EXPECT_FALSE(Reportando(err, CajaError::Reintentar, [&] {
+        ++intentos;
+        throw kFallo;
+    }));
+    EXPECT_EQ(intentos, 2);
+    ASSERT_EQ(mensajes.cajas.size(), 2);
+    EXPECT_EQ(mensajes.cajas[1].estilo, 21);
+    EXPECT_FALSE(err.ErrorActual().has_value());
+
+    // A box without a choice reports once and gives False; a block that runs gives True.
+    intentos = 0;
+    EXPECT_FALSE(Reportando(
+        err, CajaError::FalloFuncion,
+        [&] {
+            ++intentos;
+            throw std::runtime_error("sin memoria");
+        },
+        QStringLiteral("Verifica Periodo")));
+    EXPECT_EQ(intentos, 1);
+    ASSERT_EQ(mensajes.cajas.size(), 3);
+    EXPECT_EQ(
+        mensajes.cajas[2].texto,
+        QStringLiteral("Ocurrió un error en la función Verifica Periodo : \r\nError interno del programa: "
+                       "sin memoria"));
+    EXPECT_EQ(mensajes.cajas[2].titulo, QStringLiteral("Error No. 51"));
+    EXPECT_TRUE(Reportando(err, CajaError::FalloFuncion, [] {}));
+}
+
+TEST(Intentar, DevuelveElErrorOPasaLoQueNoEsUnError) {
+    EXPECT_FALSE(Intentar([] {}).has_value());
+    const auto e = Intentar([] { throw kFallo; });
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->Numero(), NumErr::FalloSentencia);
+    EXPECT_EQ(e->Origen(), QStringLiteral("Pruebas"));
+    const auto interno = Intentar([] { throw std::bad_alloc(); });
+    ASSERT_TRUE(interno.has_value());
+    EXPECT_EQ(interno->Numero(), NumErr::Interno);
+    EXPECT_EQ(interno->Origen(), QStringLiteral("Liquidacion"));
+    EXPECT_THROW(Intentar([] { throw Terminacion(); }), Terminacion);
 }

@@ -3,6 +3,7 @@
 #include "app/ModCon.h"
 #include "common/ClsErr.h"
 #include "common/ErrorEjecucion.h"
+#include "common/Manejadores.h"
 #include "common/Mensajes.h"
 #include "common/Reloj.h"
 #include "common/Valores.h"
@@ -91,11 +92,7 @@ QString TextoValor(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (v.typeId() == QMetaType::QString) return v.toString();
-    try {
-        return ATexto(v);
-    } catch (const ErrorEjecucion&) {
-        return v.toString();
-    }
+    return ATexto(v);
 }
 
 bool CoincidePatron(const QString& patron, const QString& texto) {
@@ -318,17 +315,11 @@ void Ejecucion::Siguiente() {
     const Linea& l = m_guion.lineas[m_pos++];
     m_actual = &l;
     m_esperas = 0;
-    try {
-        Ejecutar(l);
-    } catch (const ErrorEjecucion& e) {
+    if (const auto error = Intentar([&] { Ejecutar(l); }))
         Fallar(l, QStringLiteral("que la línea se ejecute"),
                QStringLiteral("error de ejecución %1: %2 (%3)")
-                   .arg(e.Numero())
-                   .arg(e.Descripcion(), e.Origen()));
-    } catch (const std::exception& e) {
-        Fallar(l, QStringLiteral("que la línea se ejecute"),
-               QStringLiteral("excepción: ") + QString::fromUtf8(e.what()));
-    }
+                   .arg(error->Numero())
+                   .arg(error->Descripcion(), error->Origen()));
     // A failure raised inside the program's code and swallowed there still ends the run.
     if (m_fallo) throw FalloEscenario{};
 }
