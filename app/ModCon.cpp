@@ -333,14 +333,13 @@ bool ModCon::ValidarCampo(const QString& valor, const QString& regla, const QStr
 
 QString SentenciaRegistroLog(const ClsIni& ini, const SqlBuilder& sql, const QString& usuario,
                              const QDateTime& ahora, const QString& observacion) {
-    const QString& simbolo = ini.IniSimboloDec();
-    const QString valores = FormatoSql(usuario, QStringLiteral("T"), simbolo) + QLatin1Char(',') +
-                            FormatoSql(ahora.date(), QStringLiteral("F"), simbolo) + QLatin1Char(',') +
-                            FormatoSql(HoraDoceHoras(ahora.time()), QStringLiteral("T"), simbolo) +
-                            QLatin1Char(',') +
-                            FormatoSql(sql.Recortar(observacion, 50), QStringLiteral("T"), simbolo);
-    return sql.ArmarInsert(QStringLiteral("LOG"), QStringLiteral("LOG_USU,LOG_FEC,LOG_HOR,LOG_OBS"), valores,
-                           QStringLiteral("VALUES"));
+    const QString texto = QStringLiteral("T");
+    return sql.ArmarInsert(QStringLiteral("LOG"),
+                           CamposSql(ini.IniSimboloDec())
+                               .Valor(QStringLiteral("LOG_USU"), usuario, texto)
+                               .Valor(QStringLiteral("LOG_FEC"), ahora.date(), QStringLiteral("F"))
+                               .Valor(QStringLiteral("LOG_HOR"), HoraDoceHoras(ahora.time()), texto)
+                               .Valor(QStringLiteral("LOG_OBS"), sql.Recortar(observacion, 50), texto));
 }
 
 void ModCon::CrearRegistroLog(const QString& observacion) {

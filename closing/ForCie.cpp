@@ -3,14 +3,12 @@
 #include "app/Ayudas.h"
 #include "app/ForMain.h"
 #include "app/ModCon.h"
+#include "closing/ServicioCierre.h"
 #include "common/ErrorEjecucion.h"
 #include "common/Manejadores.h"
-#include "data/RecordCursor.h"
 #include "ui/Aplicacion.h"
 #include "ui/Formato.h"
 #include "ui/Teclas.h"
-
-#include <memory>
 
 namespace {
 
@@ -113,29 +111,6 @@ ForCie::ForCie(ModCon& con)
     CmdSal.Click = [this] { Salir(); };
 }
 
-QDate ForCie::FechaTrabajo(bool cerrar, int mes, int ano) {
-    QDate fecha;
-    if (cerrar) {
-        if (mes == 12)
-            fecha = QDate(ano + 1, 1, 30);
-        else if (mes == 1)
-            fecha = QDate(ano, 2, 28);
-        else
-            fecha = QDate(ano, mes + 1, 30);
-    } else {
-        fecha = mes == 2 ? QDate(ano, 2, 28) : QDate(ano, mes, 30);
-    }
-    // The working date is stored as a four-digit year.
-    if (!fecha.isValid() || fecha.year() < 1 || fecha.year() > 9999)
-        throw ErrorEjecucion(
-            NumErr::TipoIncompatible,
-            QStringLiteral("Tipos no coinciden: no hay fecha de trabajo para el mes %1 del año %2")
-                .arg(mes)
-                .arg(ano),
-            QStringLiteral("ForCie"));
-    return fecha;
-}
-
 // The window sets itself up once; later activations keep what the user chose.
 void ForCie::Activar() {
     if (Tag().trimmed() == Cerrada) return;
@@ -153,25 +128,13 @@ void ForCie::Activar() {
     if (!ok) Intentar([this] { Descargar(); });
 }
 
+// Validates, asks, has the service close or reopen the month, shows the new working date.
 void ForCie::Aceptar() {
-    std::unique_ptr<RecordCursor> cursor;
     Pasos pasos(m_con.Err(), [this] { SetMousePointer(Puntero::Normal); });
-    // Giving up leaves the window ready for another try; nothing more is written.
-    pasos.AlSalir([&] {
-        CmdAce.SetEnabled(true);
-        cursor.reset();
-    });
-    pasos.Ejecutar([&](Pasos::Paso paso) {
+    // Giving up leaves the window ready for another try; the service wrote nothing.
+    pasos.AlSalir([this] { CmdAce.SetEnabled(true); });
+    pasos.Ejecutar([this](Pasos::Paso paso) {
         ServicioMensajes& mensajes = App().Mensajes();
-        const ClsIni& ini = m_con.Ini();
-        const SqlBuilder& sql = m_con.Sql();
-        // Back to where the user left off when the operation does not go ahead.
-        const auto desistir = [&] {
-            paso([this] { CboMes.SetFocus(); });
-            paso([this] { SetMousePointer(Puntero::Normal); });
-            paso([this] { CmdAce.SetEnabled(true); });
-        };
-
         if (CboMes.ListIndex() < 0) {
             paso([&] {
                 mensajes.Mostrar(QStringLiteral("Debe seleccionar el mes a cerrar o reabrir!"),
@@ -198,7 +161,6 @@ void ForCie::Aceptar() {
             SetMousePointer(Puntero::Reloj);
             CmdAce.SetEnabled(false);
         });
-
         int respuesta = Msg::RespNo;
         paso([&] {
             const int estilo = Msg::SiNoCancelar + Msg::Exclamacion + Msg::Boton2;
@@ -214,72 +176,21 @@ void ForCie::Aceptar() {
                                              estilo, QStringLiteral("Reapertura de Período"));
         });
         if (respuesta != Msg::RespSi) {
-            desistir();
+            // Back to where the user left off.
+            paso([this] { CboMes.SetFocus(); });
+            paso([this] { SetMousePointer(Puntero::Normal); });
+            paso([this] { CmdAce.SetEnabled(true); });
             return;
         }
 
-        QDate fecha;
-        paso([&] { fecha = FechaTrabajo(cerrar, mes, int(ano)); });
-
-        QString condicion;
         paso([&] {
-            condicion = QStringLiteral("CIE_MES=") + m_con.FormatoSql(mes, QStringLiteral("I")) +
-                        QStringLiteral(" AND CIE_ANO=") +
-                        m_con.FormatoSql(qlonglong(ano), QStringLiteral("I"));
-        });
-        paso([&] {
-            cursor = std::make_unique<RecordCursor>();
-            cursor->AbrirConsulta(sql.ArmarSelect(QStringLiteral("*"), QStringLiteral("CIERRES"), condicion),
-                                  ini.IniCnnLiquida(), BloqueoCursor::Lectura, QStringLiteral("Cierres"));
-        });
-        if (!cursor || !cursor->Abierta()) {
-            desistir();
-            cursor.reset();
-            return;
-        }
-
-        QString sentencia;
-        paso([&] {
-            const QString activo = cerrar ? QStringLiteral("-1") : QStringLiteral("0");
-            if (cursor->NumRegistros() > 0)
-                sentencia = sql.ArmarUpdate(QStringLiteral("CIERRES"), QStringLiteral("CIE_ACT=") + activo,
-                                            condicion);
+            Cierre::Servicio servicio(m_con.Ini(), m_con.Sql(), m_con.Relojes());
+            if (cerrar)
+                servicio.Cerrar(mes, int(ano));
             else
-                sentencia = sql.ArmarInsert(QStringLiteral("CIERRES"),
-                                            QStringLiteral("CIE_MES,CIE_ANO,CIE_PER,CIE_ACT"),
-                                            m_con.FormatoSql(mes, QStringLiteral("I")) + QLatin1Char(',') +
-                                                m_con.FormatoSql(qlonglong(ano), QStringLiteral("I")) +
-                                                QStringLiteral(",0,") + activo,
-                                            QStringLiteral("VALUES"));
+                servicio.Reabrir(mes, int(ano), m_con.UsuarioActual);
         });
-        // A statement that did not run leaves the working date as it was.
-        bool escrito = false;
-        paso([&] {
-            cursor->Ejecutar(sentencia);
-            escrito = true;
-        });
-        if (escrito) {
-            escrito = false;
-            paso([&] {
-                cursor->Ejecutar(sql.ArmarUpdate(QStringLiteral("PARAMETROS"),
-                                                 QStringLiteral("PAR_FEC=") +
-                                                     m_con.FormatoSql(fecha, QStringLiteral("F"))));
-                escrito = true;
-            });
-        }
-        if (escrito) {
-            paso([&] { m_con.Ini().SetIniFecha(fecha); });
-            paso([this] { MostrarFechaPrincipal(); });
-        }
-        paso([&] {
-            cursor->Cerrar();
-            cursor.reset();
-        });
-        if (!cerrar)
-            paso([&] {
-                m_con.CrearRegistroLog(QStringLiteral("Reabre periodo: ") + nombreMes + QLatin1Char('/') +
-                                       anoTexto);
-            });
+        paso([this] { MostrarFechaPrincipal(); });
         // Aceptar stays disabled: another operation needs the window opened again.
         paso([this] { SetMousePointer(Puntero::Normal); });
     });
