@@ -6,12 +6,6 @@
 
 namespace liq_internos {
 
-// Type letters of FormatoSql.
-inline const QString kT = QStringLiteral("T");
-inline const QString kI = QStringLiteral("I");
-inline const QString kN = QStringLiteral("N");
-inline const QString kF = QStringLiteral("F");
-
 constexpr long ErrDesbordamiento = 6;
 constexpr long ErrObjetoNoEstablecido = 91;
 
