@@ -354,7 +354,7 @@ void ForLiq::Disponer() {
 // Activation, clearing, leaving.
 
 Pasos ForLiq::Manejador() {
-    return Pasos(*m_con.ObjErr, [this] { SetMousePointer(Puntero::Normal); });
+    return Pasos(m_con.Err(), [this] { SetMousePointer(Puntero::Normal); });
 }
 
 void ForLiq::Reloj(bool activo) {
@@ -363,7 +363,7 @@ void ForLiq::Reloj(bool activo) {
 
 Liquidacion::Servicio& ForLiq::Servicio() {
     if (!mServicio)
-        throw ErrorEjecucion(ErrObjetoNoEstablecido,
+        throw ErrorEjecucion(NumErr::ObjetoNoEstablecido,
                              QStringLiteral("Variable de objeto o de bloque With no establecida"),
                              QStringLiteral("ForLiq"));
     return *mServicio;
@@ -384,8 +384,8 @@ void ForLiq::Activar() {
     // Giving up on a failure here leaves a window that cannot work: it is closed.
     pasos.AlSalir([this] { Descargar(); });
     pasos.Ejecutar([this](Pasos::Paso paso) {
-        ClsIni& ini = *m_con.ObjIni;
-        SqlBuilder& sql = *m_con.ObjSql;
+        ClsIni& ini = m_con.Ini();
+        SqlBuilder& sql = m_con.Sql();
         paso([this] { Reloj(true); });
         if (Tag().trimmed() != QLatin1String("I")) {
             paso([this] { SetCaption(Version::Producto + QStringLiteral(" Liquidación")); });
@@ -447,7 +447,7 @@ void ForLiq::Desactivar() {
 
 bool ForLiq::ValidarMesAno(bool verificarBase) {
     bool valido = false;
-    SoloReportar(*m_con.ObjErr, [&] {
+    SoloReportar(m_con.Err(), [&] {
         mPeriodo = {};
         if (CboMes.ListIndex() < 0) {
             App().Mensajes().Mostrar(QStringLiteral("Debe seleccionar el mes a liquidar!"), Msg::Exclamacion,
@@ -460,7 +460,7 @@ bool ForLiq::ValidarMesAno(bool verificarBase) {
         if (TxtAno.Text().size() >= 4 && ano != 0) {
             mPeriodo.ano = EnteroCorto(ano);
             if (verificarBase &&
-                !m_con.ObjIni->ValidaBaseDatos(QStringLiteral("MOV"), mPeriodo.ano, QString(), true)) {
+                !m_con.Ini().ValidaBaseDatos(QStringLiteral("MOV"), mPeriodo.ano, QString(), true)) {
                 Enfocar(TxtAno);
                 return;
             }
@@ -475,7 +475,7 @@ bool ForLiq::ValidarMesAno(bool verificarBase) {
 }
 
 void ForLiq::BorrarTemporales(const QString& conductor) {
-    SoloReportar(*m_con.ObjErr, [&] { Servicio().BorrarTemporales(conductor); });
+    SoloReportar(m_con.Err(), [&] { Servicio().BorrarTemporales(conductor); });
 }
 
 void ForLiq::LimpiarPantalla(bool completa) {
@@ -490,7 +490,7 @@ void ForLiq::LimpiarPantalla(bool completa) {
     DcCon.SetBoundText(QString());
     TxtObs.SetText(QString());
     MeVal.SetText(QStringLiteral("0"));
-    mCifras.salario = m_con.ObjIni->IniSalMinimo();
+    mCifras.salario = m_con.Ini().IniSalMinimo();
     mCifras.seguridad = SeguridadPorDefecto();
     MostrarImporte(MeBas, mCifras.salario);
     MostrarImporte(MeSeg, mCifras.seguridad);
@@ -551,7 +551,8 @@ void ForLiq::ConectarPeriodo() {
             CboMes.SetListIndex(m_mesBloqueado);
             return;
         }
-        if (CboMes.ListIndex() >= 0) Protegido(m_con, [this] { Enfocar(TxtAno); });
+        if (CboMes.ListIndex() >= 0)
+            Reportando(m_con.Err(), CajaError::Reintentar, [this] { Enfocar(TxtAno); });
     };
     CboMes.Click = alAno;
     CboMes.KeyPress = [alAno](int& tecla) {
@@ -563,7 +564,7 @@ void ForLiq::ConectarPeriodo() {
         tecla = m_con.FiltrarTecla(tecla, QStringLiteral("0123456789"));
         if (tecla != Tecla::Enter) return;
         tecla = 0;
-        if (CmdRel.Enabled()) Protegido(m_con, [this] { Enfocar(CmdRel); });
+        if (CmdRel.Enabled()) Reportando(m_con.Err(), CajaError::Reintentar, [this] { Enfocar(CmdRel); });
     };
 }
 
@@ -577,9 +578,9 @@ void ForLiq::BloquearPeriodo(bool bloqueado) {
 // Helpers.
 
 Moneda ForLiq::SeguridadPorDefecto() const {
-    const ClsIni& ini = *m_con.ObjIni;
+    const ClsIni& ini = m_con.Ini();
     return Moneda::DesdeDouble(
-        m_con.ObjSql->Redondear(ini.IniSalMinimo().ADouble() * static_cast<double>(ini.IniSeguro()) / 100.0));
+        m_con.Sql().Redondear(ini.IniSalMinimo().ADouble() * static_cast<double>(ini.IniSeguro()) / 100.0));
 }
 
 void ForLiq::MostrarImporte(CajaMascara& caja, const Moneda& importe) {
@@ -594,7 +595,8 @@ Moneda ForLiq::ImporteDeTexto(const QString& texto) const {
                              QStringLiteral("ForLiq"));
     const auto importe = TextoAMoneda(texto, locale);
     if (!importe)
-        throw ErrorEjecucion(ErrDesbordamiento, QStringLiteral("Desbordamiento"), QStringLiteral("ForLiq"));
+        throw ErrorEjecucion(NumErr::Desbordamiento, QStringLiteral("Desbordamiento"),
+                             QStringLiteral("ForLiq"));
     return *importe;
 }
 

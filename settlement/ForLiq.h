@@ -237,8 +237,6 @@ private:
     // figure copied from a grid with the locale's grouping, as the locale reads it. Raises
     // ErrorEjecucion (13) when it is no number.
     Moneda ImporteDeCaja(const QString& texto) const;
-    // The message of a command that shows its unexpected errors itself.
-    void MostrarError(long numero, const QString& descripcion);
     // A figure label's caption.
     QString Figura(const Moneda& importe) const;
     // Gives the control the focus, showing first the tab page it lies on.

@@ -22,7 +22,7 @@ void ForLiq::ConectarCalculo() {
             tecla = m_con.FiltrarTecla(tecla, QStringLiteral("##"));
             if (tecla != Tecla::Enter) return;
             tecla = 0;
-            Protegido(m_con, [this, siguiente] { Enfocar(*siguiente); });
+            Reportando(m_con.Err(), CajaError::Reintentar, [this, siguiente] { Enfocar(*siguiente); });
         };
         caja.LostFocus = [this, c, d] { ImporteEditado(*c, *d); };
     };
@@ -32,7 +32,7 @@ void ForLiq::ConectarCalculo() {
 }
 
 void ForLiq::ImporteEditado(CajaMascara& caja, Moneda& importe) {
-    Protegido(m_con, [&] {
+    Reportando(m_con.Err(), CajaError::Reintentar, [&] {
         // A blank or foreign text counts as 0 and shows so.
         caja.SetText(NumeroOCero(caja.Text(), App().Locale()));
         importe = ImporteDeTexto(caja.Text());
@@ -41,7 +41,7 @@ void ForLiq::ImporteEditado(CajaMascara& caja, Moneda& importe) {
 }
 
 void ForLiq::CalcularLiquidacion() {
-    mCifras.porcentaje = m_con.ObjIni->IniPorcentaje();
+    mCifras.porcentaje = m_con.Ini().IniPorcentaje();
     mFiguras = Liquidacion::Calcular(mCifras);
     const Liquidacion::Resultado& r = mFiguras;
     LabAux.SetCaption(Figura(r.auxilio));
@@ -59,7 +59,7 @@ void ForLiq::CalcularLiquidacion() {
 }
 
 void ForLiq::CalcularTotales(const QString& conductor, bool conceptos) {
-    SoloReportar(*m_con.ObjErr, [&] {
+    SoloReportar(m_con.Err(), [&] {
         // Nothing is shown and nothing computed when the sums cannot be read.
         if (!conceptos) {
             mCifras.totViajes = mCifras.totAnticipos = Moneda();

@@ -21,7 +21,8 @@ void ForLiq::ConectarConceptos() {
         if (!Ocupada()) QuitarConcepto();
     };
     const auto alValor = [this] {
-        if (!DcCon.BoundText().isEmpty()) Protegido(m_con, [this] { Enfocar(MeVal); });
+        if (!DcCon.BoundText().isEmpty())
+            Reportando(m_con.Err(), CajaError::Reintentar, [this] { Enfocar(MeVal); });
     };
     DcCon.Click = alValor;
     DcCon.KeyDown = [alValor](int& codigo, int) {
@@ -41,7 +42,7 @@ void ForLiq::ConectarConceptos() {
 }
 
 void ForLiq::CargarConceptos() {
-    SoloReportar(*m_con.ObjErr, [this] {
+    SoloReportar(m_con.Err(), [this] {
         const OrigenDatos lineas = Servicio().ListaConceptos();
         m_ligandoConceptos = true;
         DgCon.SetDataSource(lineas);
@@ -64,49 +65,42 @@ void ForLiq::CargarConceptos() {
 }
 
 void ForLiq::AgregarConcepto() {
-    SoloReportar(*m_con.ObjErr, [this] {
+    SoloReportar(m_con.Err(), [this] {
         if (!m_con.ValidarCampo(TxtCdt.Text(), QString(), TxtCdt.ToolTip(), &TxtCdt)) return;
         if (!m_con.ValidarCampo(DcCon.BoundText(), QString(), DcCon.ToolTip(), &DcCon)) return;
         if (!m_con.ValidarCampo(MeVal.Text(), QStringLiteral(">0"), MeVal.ToolTip(), &MeVal)) return;
         // One line per concept: a second amount replaces the first.
         Servicio().FijarConcepto(TxtCdt.Text(), DcCon.BoundText(), ImporteDeCaja(MeVal.Text()));
-        {
-            CargarConceptos();
-            CalcularTotales(TxtCdt.Text(), true);
-            DcCon.SetBoundText(QString());
-            MeVal.SetText(QStringLiteral("0"));
-        }
+        CargarConceptos();
+        CalcularTotales(TxtCdt.Text(), true);
+        DcCon.SetBoundText(QString());
+        MeVal.SetText(QStringLiteral("0"));
         Enfocar(DcCon);
     });
 }
 
 void ForLiq::QuitarConcepto() {
-    SoloReportar(*m_con.ObjErr, [this] {
+    SoloReportar(m_con.Err(), [this] {
         // Removing needs no driver.
         if (!m_con.ValidarCampo(DcCon.BoundText(), QString(), DcCon.ToolTip(), &DcCon)) return;
         Servicio().QuitarConcepto(DcCon.BoundText());
-        {
-            CargarConceptos();
-            CalcularTotales(TxtCdt.Text(), true);
-            DcCon.SetBoundText(QString());
-            MeVal.SetText(QStringLiteral("0"));
-        }
+        CargarConceptos();
+        CalcularTotales(TxtCdt.Text(), true);
+        DcCon.SetBoundText(QString());
+        MeVal.SetText(QStringLiteral("0"));
         Enfocar(DcCon);
     });
 }
 
 // A line picked in the grid goes back to the entry row, to be changed and added again.
 void ForLiq::ConceptoElegido() {
-    try {
-        if (DgCon.Rows() < 1 || DgCon.Row() < 0) return;
-        const QString codigo = DgCon.Texto(DgCon.Row(), 0);
-        if (codigo.trimmed().isEmpty()) return;
-        DcCon.SetBoundText(codigo);
-        MeVal.SetText(DgCon.Texto(DgCon.Row(), 3));
-        Enfocar(DcCon);
-    } catch (const ErrorEjecucion& e) {
-        MostrarError(e.Numero(), e.Descripcion());
-    } catch (const std::exception& e) {
-        MostrarError(NumErrInterno, QString::fromLocal8Bit(e.what()));
-    }
+    if (const auto error = Intentar([&] {
+            if (DgCon.Rows() < 1 || DgCon.Row() < 0) return;
+            const QString codigo = DgCon.Texto(DgCon.Row(), 0);
+            if (codigo.trimmed().isEmpty()) return;
+            DcCon.SetBoundText(codigo);
+            MeVal.SetText(DgCon.Texto(DgCon.Row(), 3));
+            Enfocar(DcCon);
+        }))
+        ReportarError(m_con.Err(), CajaError::FalloDetalle, *error);
 }

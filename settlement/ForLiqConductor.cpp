@@ -73,7 +73,7 @@ bool ForLiq::BuscarVehiculo(const QString& placa, bool llenarConductor) {
 }
 
 void ForLiq::MostrarBusqueda() {
-    SoloReportar(*m_con.ObjErr, [this] {
+    SoloReportar(m_con.Err(), [this] {
         if (FmeBus.Visible()) {
             DcBus.SetBoundText(QString());
             FmeBus.SetVisible(false);
@@ -111,18 +111,19 @@ void ForLiq::ConectarConductor() {
         if (tecla != Tecla::Enter) return;
         tecla = 0;
         if (TxtVeh.Text().isEmpty() || Ocupada()) return;
-        if (BuscarVehiculo(TxtVeh.Text(), true)) Protegido(m_con, [this] { Enfocar(CboMes); });
+        if (BuscarVehiculo(TxtVeh.Text(), true))
+            Reportando(m_con.Err(), CajaError::Reintentar, [this] { Enfocar(CboMes); });
     };
 
     // The search list only copies the identification; the lookup waits for Enter or the button.
     const auto copiar = [this] {
-        SoloReportar(*m_con.ObjErr, [this] {
+        SoloReportar(m_con.Err(), [this] {
             if (!DcBus.BoundText().isEmpty()) TxtCdt.SetText(DcBus.BoundText());
         });
     };
     const auto cerrar = [this] {
         if (FmeBus.Visible()) MostrarBusqueda();
-        Protegido(m_con, [this] { Enfocar(TxtCdt); });
+        Reportando(m_con.Err(), CajaError::Reintentar, [this] { Enfocar(TxtCdt); });
     };
     DcBus.Click = copiar;
     DcBus.DblClick = cerrar;

@@ -53,9 +53,8 @@ bool ForLiq::ConsultarLiquidacion(const Liquidacion::Periodo& periodo, const QSt
         paso([&] {
             if (guardada || !avisar) return;
             App().Mensajes().Mostrar(QStringLiteral("No existe la liquidación del conductor: ") + conductor +
-                                         QStringLiteral(" en el mes:") +
-                                         m_con.ObjSql->NombreMes(periodo.mes) + QLatin1Char('/') +
-                                         QString::number(periodo.ano),
+                                         QStringLiteral(" en el mes:") + m_con.Sql().NombreMes(periodo.mes) +
+                                         QLatin1Char('/') + QString::number(periodo.ano),
                                      Msg::Exclamacion, QStringLiteral("No hay Liquidaciones"));
         });
         if (!guardada) return;
@@ -98,7 +97,7 @@ bool ForLiq::ConfirmarViajesLiquidados(const QString& conductor) {
         const Liquidacion::ViajeLiquidado& v = viajes[i];
         lineas << QStringLiteral("Manifiesto ") + v.cia + QLatin1Char('-') + QString::number(v.numero) +
                       QStringLiteral(": conductor ") + v.conductor + QStringLiteral(", ") +
-                      m_con.ObjSql->NombreMes(v.mes) + QLatin1Char('/') + QString::number(v.ano);
+                      m_con.Sql().NombreMes(v.mes) + QLatin1Char('/') + QString::number(v.ano);
     }
     if (viajes.size() > MaxViajesNombrados)
         lineas << QStringLiteral("... y %1 más").arg(viajes.size() - MaxViajesNombrados);
@@ -112,7 +111,7 @@ Liquidacion::DatosLiquidacion ForLiq::DatosActuales(const QString& conductor) co
     Liquidacion::DatosLiquidacion d;
     d.conductor = conductor;
     d.periodo = mPeriodo;
-    d.fecha = m_con.ObjIni->IniFecha();
+    d.fecha = m_con.Ini().IniFecha();
     d.vehiculo = TxtVeh.Text();
     d.observaciones = TxtObs.Text();
     d.usuario = m_con.UsuarioActual;
@@ -144,7 +143,7 @@ void ForLiq::Guardar() {
         if (escribiendo) VolverAlConductor();
     });
     pasos.Ejecutar([&](Pasos::Paso paso) {
-        const SqlBuilder& sql = *m_con.ObjSql;
+        const SqlBuilder& sql = m_con.Sql();
         ServicioMensajes& mensajes = App().Mensajes();
         bool seguir = false;
 
@@ -339,7 +338,7 @@ void ForLiq::Eliminar() {
         if (borrando) VolverAlConductor();
     });
     pasos.Ejecutar([&](Pasos::Paso paso) {
-        const SqlBuilder& sql = *m_con.ObjSql;
+        const SqlBuilder& sql = m_con.Sql();
         bool seguir = false;
         paso([&] { seguir = m_con.ValidarCampo(TxtCdt.Text(), QString(), TxtCdt.ToolTip(), &TxtCdt); });
         if (!seguir) return;

@@ -57,7 +57,7 @@ void ForLiq::ConectarViajes() {
     DgVia.DblClick = [this] { ViajeElegido(); };
 
     const auto siguiente = [this](Control& proximo) {
-        Protegido(m_con, [this, &proximo] { Enfocar(proximo); });
+        Reportando(m_con.Err(), CajaError::Reintentar, [this, &proximo] { Enfocar(proximo); });
     };
     TxtPla.KeyPress = [this, siguiente](int& tecla) {
         tecla = m_con.FiltrarTecla(tecla, QStringLiteral("0123456789"));
@@ -133,7 +133,7 @@ bool ForLiq::CargarViajes(const QString& conductor) {
             cargada = true;
             MarcarRelacion(true);
             BloquearPeriodo(true);
-            SoloReportar(*m_con.ObjErr, [&] {
+            SoloReportar(m_con.Err(), [&] {
                 mCifras.saldoAnterior = Moneda();
                 mCifras.saldoAnterior = Servicio().SaldoAnterior(conductor, mPeriodo);
             });
@@ -143,8 +143,8 @@ bool ForLiq::CargarViajes(const QString& conductor) {
 }
 
 void ForLiq::MostrarViajes(const QString& conductor) {
-    SoloReportar(*m_con.ObjErr, [&] {
-        const ClsIni& ini = *m_con.ObjIni;
+    SoloReportar(m_con.Err(), [&] {
+        const ClsIni& ini = m_con.Ini();
         const OrigenDatos lista = Servicio().ListaViajes(conductor);
         {
             Ocupacion ligando(m_ligandoViajes);
@@ -187,23 +187,15 @@ void ForLiq::MostrarViajes(const QString& conductor) {
 }
 
 void ForLiq::ViajeElegido() {
-    try {
-        if (DgVia.Rows() < 1 || DgVia.Row() < 0) return;
-        const QString manifiesto = DgVia.Texto(DgVia.Row(), 0);
-        if (manifiesto.trimmed().isEmpty()) return;
-        TxtPla.SetText(manifiesto);
-        TxtCia.SetText(DgVia.Texto(DgVia.Row(), 1));
-        Enfocar(TxtCia);
-    } catch (const ErrorEjecucion& e) {
-        MostrarError(e.Numero(), e.Descripcion());
-    } catch (const std::exception& e) {
-        MostrarError(NumErrInterno, QString::fromLocal8Bit(e.what()));
-    }
-}
-
-void ForLiq::MostrarError(long numero, const QString& descripcion) {
-    App().Mensajes().Mostrar(QStringLiteral("Error : ") + descripcion, Msg::Critico,
-                             QStringLiteral("Error No. ") + QString::number(numero));
+    if (const auto error = Intentar([&] {
+            if (DgVia.Rows() < 1 || DgVia.Row() < 0) return;
+            const QString manifiesto = DgVia.Texto(DgVia.Row(), 0);
+            if (manifiesto.trimmed().isEmpty()) return;
+            TxtPla.SetText(manifiesto);
+            TxtCia.SetText(DgVia.Texto(DgVia.Row(), 1));
+            Enfocar(TxtCia);
+        }))
+        ReportarError(m_con.Err(), CajaError::FalloDetalle, *error);
 }
 
 // The checks both manual commands start with: a driver, a loaded trip list, a manifest number
@@ -223,9 +215,9 @@ bool ForLiq::EntradaViajeValida() {
 }
 
 void ForLiq::AgregarViaje() {
-    try {
+    const auto error = Intentar([&] {
         if (!EntradaViajeValida()) return;
-        TxtCia.SetText(m_con.ObjSql->RellenarIzquierda(TxtCia.Text(), TxtCia.MaxLength(), QLatin1Char('0')));
+        TxtCia.SetText(m_con.Sql().RellenarIzquierda(TxtCia.Text(), TxtCia.MaxLength(), QLatin1Char('0')));
         if (!m_con.ValidarCampo(MeVp.Text(), QStringLiteral(">0"), MeVp.ToolTip(), &MeVp)) return;
         MeVa.SetText(NumeroOCero(MeVa.Text(), App().Locale()));
         const Moneda pago = ImporteDeTexto(MeVp.Text());
@@ -233,7 +225,7 @@ void ForLiq::AgregarViaje() {
         Reloj(true);
         const Liquidacion::ViajeManual viaje{TxtCdt.Text(), TxtPla.Text(), TxtCia.Text(),
                                              TxtVeh.Text(), pago,          anticipo};
-        if (!Servicio().AgregarViaje(viaje, m_con.ObjIni->IniFecha())) {
+        if (!Servicio().AgregarViaje(viaje, m_con.Ini().IniFecha())) {
             App().Mensajes().Mostrar(QStringLiteral("El manifiesto No. ") + TxtPla.Text() + QLatin1Char(' ') +
                                          TxtCia.Text() +
                                          QStringLiteral(" ya está registrado en esta liquidación!"),
@@ -242,38 +234,28 @@ void ForLiq::AgregarViaje() {
             Enfocar(TxtPla);
             return;
         }
-        {
-            MostrarViajes(TxtCdt.Text());
-            CalcularTotales(TxtCdt.Text(), false);
-            for (CajaTexto* c :
-                 {&TxtPla, &TxtCia, static_cast<CajaTexto*>(&MeVp), static_cast<CajaTexto*>(&MeVa)})
-                c->SetText(QStringLiteral("0"));
-        }
+        MostrarViajes(TxtCdt.Text());
+        CalcularTotales(TxtCdt.Text(), false);
+        for (CajaTexto* c :
+             {&TxtPla, &TxtCia, static_cast<CajaTexto*>(&MeVp), static_cast<CajaTexto*>(&MeVa)})
+            c->SetText(QStringLiteral("0"));
         Enfocar(TxtPla);
         Reloj(false);
-    } catch (const ErrorEjecucion& e) {
-        Reloj(false);
-        MostrarError(e.Numero(), e.Descripcion());
-    } catch (const std::exception& e) {
-        Reloj(false);
-        MostrarError(NumErrInterno, QString::fromLocal8Bit(e.what()));
-    }
+    });
+    if (!error) return;
+    Reloj(false);
+    ReportarError(m_con.Err(), CajaError::FalloDetalle, *error);
 }
 
 void ForLiq::QuitarViaje() {
-    try {
-        if (!EntradaViajeValida()) return;
-        Servicio().QuitarViaje(TxtCdt.Text(), TxtPla.Text(), TxtCia.Text());
-        {
+    if (const auto error = Intentar([&] {
+            if (!EntradaViajeValida()) return;
+            Servicio().QuitarViaje(TxtCdt.Text(), TxtPla.Text(), TxtCia.Text());
             MostrarViajes(TxtCdt.Text());
             CalcularTotales(TxtCdt.Text(), false);
             TxtPla.SetText(QStringLiteral("0"));
             TxtCia.SetText(QStringLiteral("0"));
-        }
-        Enfocar(TxtPla);
-    } catch (const ErrorEjecucion& e) {
-        MostrarError(e.Numero(), e.Descripcion());
-    } catch (const std::exception& e) {
-        MostrarError(NumErrInterno, QString::fromLocal8Bit(e.what()));
-    }
+            Enfocar(TxtPla);
+        }))
+        ReportarError(m_con.Err(), CajaError::FalloDetalle, *error);
 }

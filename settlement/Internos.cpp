@@ -33,7 +33,8 @@ double Val(const QString& texto) {
 int EnteroCorto(double valor) {
     const double redondeado = std::nearbyint(valor); // the default rounding: halves to even
     if (!std::isfinite(redondeado) || redondeado < -32768.0 || redondeado > 32767.0)
-        throw ErrorEjecucion(ErrDesbordamiento, QStringLiteral("Desbordamiento"), QStringLiteral("ForLiq"));
+        throw ErrorEjecucion(NumErr::Desbordamiento, QStringLiteral("Desbordamiento"),
+                             QStringLiteral("ForLiq"));
     return static_cast<int>(redondeado);
 }
 

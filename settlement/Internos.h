@@ -6,9 +6,6 @@
 
 namespace liq_internos {
 
-constexpr long ErrDesbordamiento = 6;
-constexpr long ErrObjetoNoEstablecido = 91;
-
 // Grid column widths are given in twips of the classic layout. Twelve to a pixel rather than
 // the screen's fifteen: the program's fonts run wider than the ones those widths were made for.
 constexpr int PixelesDeTwips(int twips) {
