@@ -31,12 +31,10 @@ QString NumeroEnTexto(float valor, const QLocale& locale) {
     return ConSeparador(texto, locale);
 }
 
-void BotonesAlPie(Boton& aceptar, const QString& textoAceptar, Boton& cancelar, const QString& textoCancelar,
-                  int anchoVentana, int y) {
-    constexpr int Margen = 8, Ancho = 80, Alto = 25;
+void BotonesAlPie(Ventana& ventana, Boton& aceptar, const QString& textoAceptar, Boton& cancelar,
+                  const QString& textoCancelar) {
     aceptar.SetCaption(textoAceptar);
-    aceptar.Mover(anchoVentana - 2 * (Margen + Ancho), y, Ancho, Alto);
     cancelar.SetCaption(textoCancelar);
     cancelar.SetCancel(true);
-    cancelar.Mover(anchoVentana - Margen - Ancho, y, Ancho, Alto);
+    ventana.Disponer({}).Pie({&aceptar, &cancelar});
 }

@@ -19,10 +19,10 @@ bool Protegido(ModCon& con, const std::function<void()>& cuerpo);
 // Gives the controls of the window their tab order in the order they were created.
 void NumerarTabulacion(Ventana& ventana);
 
-// The two buttons of a dialog at its bottom right (80 x 25 px, 8 px apart and from the edge):
-// aceptar first, then cancelar, which Esc presses.
-void BotonesAlPie(Boton& aceptar, const QString& textoAceptar, Boton& cancelar, const QString& textoCancelar,
-                  int anchoVentana, int y);
+// The two buttons of a dialog in a row under its controls, at its right: aceptar first, then
+// cancelar, which Esc presses.
+void BotonesAlPie(Ventana& ventana, Boton& aceptar, const QString& textoAceptar, Boton& cancelar,
+                  const QString& textoCancelar);
 
 // A number as the user types it: the locale's decimal separator, no grouping, no exponent
 // (1500000, 8,5). A single (a float's value) keeps seven significant digits, so 0.1 reads 0.1.

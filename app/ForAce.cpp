@@ -10,11 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-constexpr int Ancho = 420;
-constexpr int Alto = 200;
-constexpr int Margen = 8;
-constexpr int AnchoBoton = 96, AltoBoton = 25;
-constexpr int Banda = 64;
 const Color AzulOscuro = Rgb(0, 0, 128);
 } // namespace
 
@@ -33,51 +28,52 @@ ForAce::ForAce(ModCon& con)
     SetMaxButton(false);
     SetStartUpPosition(PosicionInicial::CentroPropietario);
     SetBackColor(Rgb(192, 192, 192));
-    SetTamano(Ancho, Alto);
 
     Shape3.SetColorFondo(Rgb(0, 0, 0));
-    Shape3.Mover(0, 0, Ancho, Banda);
     imgLogo.SetPicture(Imagenes::Banner);
     imgLogo.SetStretch(true);
-    imgLogo.Mover(0, 0, Ancho, Banda);
-
     lblTitle.SetLetra(Fuente{QStringLiteral("Tahoma"), 12, false});
     lblTitle.SetColorTexto(Rgb(255, 255, 255));
     lblTitle.SetFondoTransparente(true);
-    lblTitle.Mover(Margen + 8, 10, 260, 22);
     lblVersion.SetAlignment(Alineacion::Derecha);
     lblVersion.SetColorTexto(Rgb(192, 192, 192));
     lblVersion.SetFondoTransparente(true);
-    lblVersion.Mover(Margen + 8, 34, 160, 16);
 
-    Picture1.Mover(Margen + 8, Banda + 12, Ancho - 2 * (Margen + 8), 44);
     Picture1.SetColorFondo(Rgb(255, 255, 255));
-    LabCia.SetContenedor(&Picture1);
     LabCia.SetLetra(Fuente{QStringLiteral("Tahoma"), 9, true});
     LabCia.SetColorTexto(AzulOscuro);
     LabCia.SetFondoTransparente(true);
     LabCia.SetAlignment(Alineacion::Centro);
-    LabCia.Mover(Margen, 14, Picture1.Width() - 2 * Margen, 18);
-
     LabComp.SetLetra(Fuente{QStringLiteral("Tahoma"), 8.25, false, false, true});
     LabComp.SetColorTexto(AzulOscuro);
     LabComp.SetFondoTransparente(true);
-    LabComp.Mover(Margen + 8, Banda + 66, Ancho - 2 * (Margen + 8), 16);
-
     // The etched rule above the buttons.
     Line1.SetColorFondo(Rgb(128, 128, 128));
-    Line1.Mover(Margen, Alto - Margen - AltoBoton - 14, Ancho - 2 * Margen, 1);
     Line2.SetColorFondo(Rgb(255, 255, 255));
-    Line2.Mover(Margen, Alto - Margen - AltoBoton - 13, Ancho - 2 * Margen, 1);
 
     cmdOK.SetCaption(QStringLiteral("Aceptar"));
     cmdOK.SetDefault(true);
     cmdOK.SetCancel(true);
-    cmdOK.Mover(Ancho - Margen - AnchoBoton, Alto - Margen - AltoBoton, AnchoBoton, AltoBoton);
     cmdSysInfo.SetCaption(QStringLiteral("&Información..."));
-    cmdSysInfo.Mover(Ancho - 2 * (Margen + AnchoBoton), Alto - Margen - AltoBoton, AnchoBoton, AltoBoton);
     cmdOK.SetTabIndex(0);
     cmdSysInfo.SetTabIndex(1);
+
+    // The banner with the title and version over it, the company in a white panel, the
+    // copyright, the rule and the buttons.
+    const Celda banda = En(0, 0).Abarca(2, 1).Alto(4.5);
+    Disponer({
+                 {Shape3, banda},
+                 {imgLogo, banda},
+                 {lblTitle, En(0, 0).Alinear(Ajuste::Izquierda)},
+                 {lblVersion, En(1, 0).Alinear(Ajuste::Izquierda)},
+                 {Picture1, En(2, 0)},
+                 {LabComp, En(3, 0)},
+                 {Line1, En(4, 0).Alto(0.05)},
+                 {Line2, En(5, 0).Alto(0.05)},
+             })
+        .Pie({&cmdSysInfo, &cmdOK});
+    Disponer(Picture1, {{LabCia, En(0, 0).Alinear(Ajuste::Centro)}});
+    SetTamanoLetras(70, 0);
 
     Load = [this] {
         SetCaption(QStringLiteral("Acerca de ") + Version::Titulo);

@@ -5,17 +5,9 @@
 #include "ui/Aplicacion.h"
 
 namespace {
-constexpr int Ancho = 480;
-constexpr int Alto = 300;
-constexpr int Margen = 8;
-constexpr int AnchoMarco = Ancho - 2 * Margen;
-constexpr int Interior = AnchoMarco - 2 * Margen;
-
-void Texto(Etiqueta& etiqueta, Marco& marco, int left, int top, int ancho, int alto, Alineacion alineacion) {
-    etiqueta.SetContenedor(&marco);
+void Texto(Etiqueta& etiqueta, Alineacion alineacion) {
     etiqueta.SetFondoTransparente(true);
     etiqueta.SetAlignment(alineacion);
-    etiqueta.Mover(left, top, ancho, alto);
 }
 } // namespace
 
@@ -39,33 +31,42 @@ ForIni::ForIni(ModCon& con)
     SetShowInTaskbar(false);
     SetStartUpPosition(PosicionInicial::CentroPantalla);
     SetKeyPreview(true);
-    SetTamano(Ancho, Alto);
 
-    Frame1.Mover(Margen, Margen - 2, AnchoMarco, Alto - 2 * Margen + 2);
-
-    Shape1.SetContenedor(&Frame1);
     Shape1.SetColorFondo(Rgb(0, 0, 0));
-    Shape1.Mover(Margen, 16, Interior, 72);
-    ImgSys.SetContenedor(&Frame1);
     ImgSys.SetPicture(Imagenes::Banner);
     ImgSys.SetStretch(true);
-    ImgSys.Mover(Margen, 20, Interior, 64);
-
-    Texto(lblProductName, Frame1, Margen, 98, Interior, 32, Alineacion::Centro);
+    Texto(lblProductName, Alineacion::Centro);
     lblProductName.SetLetra(Fuente{QStringLiteral("Arial"), 18, true});
     lblProductName.SetColorTexto(Rgb(128, 0, 0));
-    Texto(lblVersion, Frame1, Interior - 200, 134, 208, 16, Alineacion::Derecha);
-    Texto(lbldes, Frame1, Margen, 156, Interior, 30, Alineacion::Centro);
-    Texto(labCia, Frame1, Margen, 190, Interior, 16, Alineacion::Centro);
+    Texto(lblVersion, Alineacion::Derecha);
+    Texto(lbldes, Alineacion::Centro);
+    Texto(labCia, Alineacion::Centro);
     labCia.SetLetra(Fuente{QStringLiteral("Tahoma"), 8.25, true});
-
-    imgLogo.SetContenedor(&Frame1);
     imgLogo.SetPicture(Imagenes::Logo);
-    imgLogo.Mover(Margen + 4, 216, 48, 48);
-    Texto(lblCopyright, Frame1, 68, 222, 240, 16, Alineacion::Izquierda);
-    Texto(lblCompany, Frame1, 68, 242, 240, 16, Alineacion::Izquierda);
-    Texto(lblPlatform, Frame1, Interior - 128, 242, 136, 16, Alineacion::Derecha);
+    Texto(lblCopyright, Alineacion::Izquierda);
+    Texto(lblCompany, Alineacion::Izquierda);
+    Texto(lblPlatform, Alineacion::Derecha);
     lblPlatform.SetCaption(QStringLiteral("Windows 9x"));
+
+    // One frame: the banner, the product, its version and description, the company, and the
+    // logo beside the copyright lines.
+    Disponer({{Frame1, En(0, 0)}});
+    const Celda banda = En(0, 0).Abarca(1, 3).Alto(4.5);
+    Disponer(Frame1,
+             {
+                 {Shape1, banda},
+                 {ImgSys, banda},
+                 {lblProductName, En(1, 0).Abarca(1, 3)},
+                 {lblVersion, En(2, 0).Abarca(1, 3)},
+                 {lbldes, En(3, 0).Abarca(1, 3).Alto(2)},
+                 {labCia, En(4, 0).Abarca(1, 3)},
+                 {imgLogo, En(5, 0).Abarca(2, 1)},
+                 {lblCopyright, En(5, 1)},
+                 {lblCompany, En(6, 1)},
+                 {lblPlatform, En(6, 2)},
+             })
+        .EstirarColumna(1);
+    SetTamanoLetras(80, 0);
 
     Load = [this] {
         lblVersion.SetCaption(Version::Texto());

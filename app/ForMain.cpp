@@ -14,21 +14,17 @@
 #include <QFileInfo>
 
 namespace {
-constexpr int Ancho = 640;
-constexpr int Alto = 440;
-
 Menu& TrasSeparador(Menu& padre, const QString& nombre, const QString& caption, const QString& atajo = {}) {
     padre.Separador();
     return padre.Agregar(nombre, caption, atajo);
 }
 
-void Rotulo(Etiqueta& etiqueta, const Fuente& fuente, Color color, int top, int ancho, int alto) {
+void Rotulo(Etiqueta& etiqueta, const Fuente& fuente, Color color) {
     etiqueta.SetLetra(fuente);
     etiqueta.SetColorTexto(color);
     etiqueta.SetFondoTransparente(true);
     etiqueta.SetAlignment(Alineacion::Centro);
     etiqueta.SetAutoSize(true);
-    etiqueta.Mover((Ancho - ancho) / 2, top, ancho, alto);
 }
 } // namespace
 
@@ -66,11 +62,18 @@ ForMain::ForMain(ModCon& con)
     SetStartUpPosition(PosicionInicial::CentroPropietario);
     SetBackColor(Rgb(0, 128, 128));
     SetKeyPreview(true);
-    SetTamano(Ancho, Alto);
 
-    Rotulo(labTitulo, Fuente{QStringLiteral("Tahoma"), 21.75, false}, Rgb(128, 128, 0), 24, 340, 36);
-    Rotulo(LabCia, Fuente{QStringLiteral("Tahoma"), 12, true}, Rgb(0, 128, 0), 68, 300, 20);
-    Rotulo(LabFec, Fuente{QStringLiteral("Arial"), 9.75, true}, Rgb(192, 192, 192), 96, 260, 16);
+    Rotulo(labTitulo, Fuente{QStringLiteral("Tahoma"), 21.75, false}, Rgb(128, 128, 0));
+    Rotulo(LabCia, Fuente{QStringLiteral("Tahoma"), 12, true}, Rgb(0, 128, 0));
+    Rotulo(LabFec, Fuente{QStringLiteral("Arial"), 9.75, true}, Rgb(192, 192, 192));
+    // The three lines centred near the top, over the picture that fills the window.
+    Disponer({
+                 {labTitulo, En(0, 0).Alinear(Ajuste::Centro)},
+                 {LabCia, En(1, 0).Alinear(Ajuste::Centro)},
+                 {LabFec, En(2, 0).Alinear(Ajuste::Centro)},
+             })
+        .EstirarFila(3);
+    SetTamanoLetras(106, 30);
 
     // The windows of these entries are not part of the program yet.
     for (Menu* item : {&MnuConceptos, &MnuTarifas, &MnuUsuarios, &MnuCopias, &MnuViajes, &MnuPagos, &MnuOtros,

@@ -11,23 +11,6 @@
 #include "ui/Formato.h"
 #include "ui/Teclas.h"
 
-namespace {
-// Layout: labels on the left, boxes on their right, one row every 29 pixels.
-constexpr int Margen = 8;
-constexpr int AnchoEtiqueta = 170;
-constexpr int XCaja = Margen + AnchoEtiqueta + Margen;
-constexpr int Fila = 29;
-constexpr int AltoCaja = 21;
-constexpr int AltoBoton = 25;
-constexpr int Ancho = XCaja + 260 + Margen;
-constexpr int YBotones = Margen + 6 * Fila + 10;
-constexpr int Alto = YBotones + AltoBoton + Margen;
-
-int YFila(int n) {
-    return Margen + n * Fila;
-}
-} // namespace
-
 ForPmt::ForPmt(ModCon& con)
     : Ventana(con.App(), QStringLiteral("ForPmt")), Label1(Agregar<Etiqueta>(QStringLiteral("Label1"))),
       Combo1(Agregar<Lista>(QStringLiteral("Combo1"))), LbDir(Agregar<Etiqueta>(QStringLiteral("LbDir"))),
@@ -43,19 +26,29 @@ ForPmt::ForPmt(ModCon& con)
       Command1(Agregar<Boton>(QStringLiteral("Command1"))),
       Command2(Agregar<Boton>(QStringLiteral("Command2"))), m_con(con) {
     SetCaption(QStringLiteral("Parámetros"));
-    EstiloDeTrabajo(Ancho, Alto);
+    EstiloDeTrabajo();
 
-    const auto fila = [](Etiqueta& etiqueta, const QString& texto, Control& caja, int n, int ancho) {
-        etiqueta.SetCaption(texto);
-        etiqueta.Mover(Margen, YFila(n) + 3, AnchoEtiqueta, 17);
-        caja.Mover(XCaja, YFila(n), ancho, AltoCaja);
-    };
-    fila(Label1, QStringLiteral("Versión:"), Combo1, 0, 140);
-    fila(LbDir, QStringLiteral("Ubicación:"), TxtDir, 1, 260);
-    fila(Label2, QStringLiteral("Salario Mínimo:"), MeSml, 2, 120);
-    fila(Label3, QStringLiteral("% Dcto Seguro:"), MeSeg, 3, 120);
-    fila(Label4, QStringLiteral("Fecha Actual:"), MeFec, 4, 120);
-    fila(Label5, QStringLiteral("% Auxilio de Desplazamiento:"), MePor, 5, 120);
+    // Labels on the left, boxes on their right, one row each.
+    Label1.SetCaption(QStringLiteral("Versión:"));
+    LbDir.SetCaption(QStringLiteral("Ubicación:"));
+    Label2.SetCaption(QStringLiteral("Salario Mínimo:"));
+    Label3.SetCaption(QStringLiteral("% Dcto Seguro:"));
+    Label4.SetCaption(QStringLiteral("Fecha Actual:"));
+    Label5.SetCaption(QStringLiteral("% Auxilio de Desplazamiento:"));
+    Disponer({
+        {Label1, En(0, 0)},
+        {Combo1, En(0, 1).Ancho(18).Alinear(Ajuste::Izquierda)},
+        {LbDir, En(1, 0)},
+        {TxtDir, En(1, 1).Ancho(36)},
+        {Label2, En(2, 0)},
+        {MeSml, En(2, 1).Ancho(16).Alinear(Ajuste::Izquierda)},
+        {Label3, En(3, 0)},
+        {MeSeg, En(3, 1).Ancho(16).Alinear(Ajuste::Izquierda)},
+        {Label4, En(4, 0)},
+        {MeFec, En(4, 1).Ancho(16).Alinear(Ajuste::Izquierda)},
+        {Label5, En(5, 0)},
+        {MePor, En(5, 1).Ancho(16).Alinear(Ajuste::Izquierda)},
+    });
 
     // The design value; Main sets "1" for the start-up mode.
     LbDir.SetTag(QStringLiteral("0"));
@@ -71,7 +64,7 @@ ForPmt::ForPmt(ModCon& con)
     MePor.SetToolTip(QStringLiteral("% de Auxilio de Desplazamiento"));
     MePor.SetAlignment(Alineacion::Derecha);
 
-    BotonesAlPie(Command1, QStringLiteral("Aceptar"), Command2, QStringLiteral("Cancelar"), Ancho, YBotones);
+    BotonesAlPie(*this, Command1, QStringLiteral("Aceptar"), Command2, QStringLiteral("Cancelar"));
     NumerarTabulacion(*this);
 
     Load = [this] {

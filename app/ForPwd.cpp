@@ -11,17 +11,6 @@
 
 #include <sodium.h>
 
-namespace {
-constexpr int Margen = 8;
-constexpr int AnchoEtiqueta = 80;
-constexpr int XCaja = Margen + AnchoEtiqueta + Margen;
-constexpr int AnchoCaja = 120;
-constexpr int AltoBoton = 25;
-constexpr int Ancho = XCaja + AnchoCaja + 88;
-constexpr int YBotones = 84;
-constexpr int Alto = YBotones + AltoBoton + Margen;
-} // namespace
-
 bool VerificarClave(const QString& hash, const QString& clave) {
     if (sodium_init() < 0)
         throw ErrorEjecucion(NumErr::LlamadaInvalida,
@@ -41,18 +30,21 @@ ForPwd::ForPwd(ModCon& con)
       Command1(Agregar<Boton>(QStringLiteral("Command1"))),
       Command2(Agregar<Boton>(QStringLiteral("Command2"))), m_con(con) {
     SetCaption(QStringLiteral("Inicio de Sección"));
-    EstiloDeTrabajo(Ancho, Alto);
+    EstiloDeTrabajo();
 
     Label1.SetCaption(QStringLiteral("Usuario:"));
-    Label1.Mover(Margen, Margen + 3 + 8, AnchoEtiqueta, 17);
-    TxtId.Mover(XCaja, Margen + 8, AnchoCaja, 21);
     TxtId.SetMaxLength(8);
     Label2.SetCaption(QStringLiteral("Contraseña:"));
-    Label2.Mover(Margen, Margen + 3 + 8 + 29, AnchoEtiqueta, 17);
-    TxtCla.Mover(XCaja, Margen + 8 + 29, AnchoCaja, 21);
     TxtCla.SetMaxLength(8);
     TxtCla.SetPasswordChar(QLatin1Char('*'));
-    BotonesAlPie(Command1, QStringLiteral("Aceptar"), Command2, QStringLiteral("Cancelar"), Ancho, YBotones);
+    Disponer({
+                 {Label1, En(0, 0)},
+                 {TxtId, En(0, 1).Ancho(16)},
+                 {Label2, En(1, 0)},
+                 {TxtCla, En(1, 1).Ancho(16)},
+             })
+        .EstirarColumna(2);
+    BotonesAlPie(*this, Command1, QStringLiteral("Aceptar"), Command2, QStringLiteral("Cancelar"));
     NumerarTabulacion(*this);
 
     Activate = [this] {

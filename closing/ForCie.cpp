@@ -12,23 +12,6 @@
 
 namespace {
 
-// Layout, in pixels: the month and the year on the left with their labels, the two options in
-// a frame on the right, the buttons at the bottom right.
-constexpr int Margen = 8;
-constexpr int AnchoEtiqueta = 36;
-constexpr int XCaja = Margen + AnchoEtiqueta + Margen;
-constexpr int AltoCaja = 21;
-constexpr int YMes = Margen + 4;
-constexpr int YAno = YMes + AltoCaja + Margen;
-constexpr int AnchoMes = 130;
-constexpr int XMarco = XCaja + AnchoMes + 2 * Margen;
-constexpr int AnchoMarco = 104;
-constexpr int AltoMarco = YAno + AltoCaja + Margen - Margen / 2;
-constexpr int AltoBoton = 25;
-constexpr int Ancho = XMarco + AnchoMarco + Margen;
-constexpr int YBotones = Margen / 2 + AltoMarco + Margen;
-constexpr int Alto = YBotones + AltoBoton + Margen;
-
 const QString Cerrada = QStringLiteral("F");
 
 // The number at the start of a text, as the classic Val reads it: blanks are skipped, then an
@@ -63,29 +46,26 @@ ForCie::ForCie(ModCon& con)
       CmdAce(Agregar<Boton>(QStringLiteral("CmdAce"))), CmdSal(Agregar<Boton>(QStringLiteral("CmdSal"))),
       m_con(con) {
     SetCaption(QStringLiteral("Cierre / Reapertura de Período"));
-    EstiloDeTrabajo(Ancho, Alto);
+    EstiloDeTrabajo();
 
     LbMes.SetCaption(QStringLiteral("Mes:"));
-    LbMes.Mover(Margen, YMes + 3, AnchoEtiqueta, 17);
-    CboMes.Mover(XCaja, YMes, AnchoMes, AltoCaja);
     LbAno.SetCaption(QStringLiteral("Año:"));
-    LbAno.Mover(Margen, YAno + 3, AnchoEtiqueta, 17);
-    TxtAno.Mover(XCaja, YAno, 56, AltoCaja);
     TxtAno.SetMaxLength(4);
     TxtAno.SetAlignment(Alineacion::Derecha);
-
-    FmeOpc.Mover(XMarco, Margen / 2, AnchoMarco, AltoMarco);
-    const QString opciones[] = {QStringLiteral("Cerrar"), QStringLiteral("Reabrir")};
-    for (int i = 0; i < 2; ++i) {
-        Opcion& opcion = *OptCie[i];
-        opcion.SetContenedor(&FmeOpc);
-        opcion.SetCaption(opciones[i]);
-        opcion.Mover(Margen + 4, YMes + i * (AltoCaja + Margen) - Margen / 2, AnchoMarco - 2 * Margen,
-                     AltoCaja);
-    }
+    OptCie[0]->SetCaption(QStringLiteral("Cerrar"));
+    OptCie[1]->SetCaption(QStringLiteral("Reabrir"));
     OptCie[0]->SetValue(true);
 
-    BotonesAlPie(CmdAce, QStringLiteral("&Aceptar"), CmdSal, QStringLiteral("&Salir"), Ancho, YBotones);
+    // The month and the year on the left, the two options in a frame on the right.
+    Disponer({
+        {LbMes, En(0, 0)},
+        {CboMes, En(0, 1).Ancho(16)},
+        {LbAno, En(1, 0)},
+        {TxtAno, En(1, 1).Ancho(5).Alinear(Ajuste::Izquierda)},
+        {FmeOpc, En(0, 2).Abarca(2, 1)},
+    });
+    Disponer(FmeOpc, {{*OptCie[0], En(0, 0)}, {*OptCie[1], En(1, 0)}});
+    BotonesAlPie(*this, CmdAce, QStringLiteral("&Aceptar"), CmdSal, QStringLiteral("&Salir"));
     NumerarTabulacion(*this);
 
     Activate = [this] { Activar(); };

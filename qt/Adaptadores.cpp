@@ -166,6 +166,8 @@ void AdaptadorControl::AplicarGeometria() {
         m_widget->setParent(padre);
         m_widget->setVisible(m_control->Visible());
     }
+    // A control of a declared layout is placed by its container's grid layout.
+    if (m_control->Ubicacion()) return;
     m_widget->setGeometry(m_control->Left() - origen.x(), m_control->Top() - origen.y(), m_control->Width(),
                           m_control->Height());
 }
@@ -178,9 +180,11 @@ void AdaptadorControl::ActualizarComun() {
     if (m_widget->toolTip() != c.ToolTip()) m_widget->setToolTip(c.ToolTip());
 
     const QFont fuente = FuenteQt(c.Letra());
-    if (fuente != m_fuenteAplicada) {
+    if (fuente != m_fuenteAplicada || !m_fuenteFijada) {
         m_fuenteAplicada = fuente;
+        m_fuenteFijada = true;
         m_widget->setFont(fuente);
+        if (c.Ubicacion()) AplicarMedidas();
     }
 
     // Colours go to the active and inactive groups; the style keeps its greyed look for a
@@ -219,6 +223,27 @@ void AdaptadorControl::ActualizarComun() {
         m_widget->setPalette(p);
     }
     if (m_widget->autoFillBackground() != relleno) m_widget->setAutoFillBackground(relleno);
+}
+
+int AdaptadorControl::MarcoTexto() const {
+    return 0;
+}
+
+void AdaptadorControl::AplicarMedidas() {
+    const Celda& celda = *m_control->Ubicacion();
+    const QFontMetrics fm(m_widget->font());
+    if (celda.ancho > 0) {
+        const int ancho = int(std::ceil(celda.ancho * fm.averageCharWidth())) + MarcoTexto();
+        if (celda.ajuste == Ajuste::Llenar)
+            m_widget->setMinimumWidth(ancho);
+        else
+            m_widget->setFixedWidth(ancho);
+    }
+    if (celda.alto > 0) AplicarAlto(celda.alto, fm);
+}
+
+void AdaptadorControl::AplicarAlto(double lineas, const QFontMetrics& fm) {
+    m_widget->setMinimumHeight(int(std::ceil(lineas * fm.height())));
 }
 
 bool AdaptadorControl::TeclaParaWidget(const TeclaClasica&) const {
@@ -313,10 +338,13 @@ protected:
     bool ClickDelRaton() const override { return true; }
     void ActualizarContenido(Aviso) override {
         if (m_label->text() != m_etiqueta.Caption()) m_label->setText(m_etiqueta.Caption());
-        m_label->setAlignment(AlineacionQt(m_etiqueta.Alignment()) | Qt::AlignTop);
-        // A label that does not size itself wraps its words, as the classic one does.
-        m_label->setWordWrap(!m_etiqueta.AutoSize());
-        if (m_etiqueta.AutoSize()) {
+        m_label->setAlignment(AlineacionQt(m_etiqueta.Alignment()) |
+                              (m_etiqueta.Ubicacion() ? Qt::AlignVCenter : Qt::AlignTop));
+        // A label that does not size itself wraps its words, as the classic one does; in a
+        // declared layout only one given more than a line does.
+        const Celda* celda = m_etiqueta.Ubicacion();
+        m_label->setWordWrap(celda ? celda->alto > 1 : !m_etiqueta.AutoSize());
+        if (m_etiqueta.AutoSize() && !celda) {
             const QFontMetrics fm(FuenteQt(m_etiqueta.Letra()));
             const QRect r = fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::TextExpandTabs,
                                             m_etiqueta.Caption());
@@ -350,6 +378,7 @@ public:
     }
 
 protected:
+    int MarcoTexto() const override { return 10; }
     QString TextoVisible() const { return m_mascara ? m_mascara->TextoMostrado() : m_caja.Text(); }
 
     void ActualizarContenido(Aviso) override {
@@ -445,6 +474,7 @@ public:
     }
 
 protected:
+    int MarcoTexto() const override { return 12; }
     void ActualizarContenido(Aviso) override {
         if (m_push->text() != m_boton.Caption()) m_push->setText(m_boton.Caption());
         if (m_push->isDefault() != m_boton.Default()) m_push->setDefault(m_boton.Default());
@@ -452,9 +482,11 @@ protected:
             m_picture = m_boton.Picture();
             const QPixmap imagen = VistaVentana().CargarImagen(m_picture);
             m_push->setIcon(imagen.isNull() ? QIcon() : QIcon(imagen));
+            // In a declared layout the picture keeps its size; the button fits it.
             if (!imagen.isNull())
-                m_push->setIconSize(
-                    imagen.size().boundedTo(QSize(m_boton.Width() - 6, m_boton.Height() - 6)));
+                m_push->setIconSize(m_boton.Ubicacion() ? imagen.size()
+                                                        : imagen.size().boundedTo(QSize(
+                                                              m_boton.Width() - 6, m_boton.Height() - 6)));
         }
     }
 
@@ -495,6 +527,9 @@ public:
         m_combo = new QComboBox(vista.Lienzo());
         m_combo->setEditable(false);
         m_combo->setMaxVisibleItems(12);
+        // The width comes from the window's layout, not from the longest entry.
+        m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_combo->setMinimumContentsLength(6);
         FijarWidget(m_combo);
         QObject::connect(m_combo, &QComboBox::activated, this, [this](int indice) {
             if (Actualizando() || !Modelo()) return;
@@ -504,6 +539,7 @@ public:
     }
 
 protected:
+    int MarcoTexto() const override { return 32; }
     virtual QStringList Items() const = 0;
     virtual int Indice() const = 0;
     virtual void Elegido(int indice) = 0;
@@ -584,11 +620,37 @@ private:
     ComboDatos& m_combo;
 };
 
+// The widget of a grid: asks a layout for the height its cell gives in lines, and can shrink
+// to a few rows when the screen is small.
+class MarcoGrilla : public QWidget {
+public:
+    explicit MarcoGrilla(QWidget* padre) : QWidget(padre) {}
+    void SetAltoPreferido(int alto) {
+        m_alto = alto;
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        QSize s = QWidget::sizeHint();
+        if (m_alto > 0) s.setHeight(m_alto);
+        return s;
+    }
+    QSize minimumSizeHint() const override {
+        QSize s = QWidget::minimumSizeHint();
+        if (m_alto > 0) s.setHeight(std::min(m_alto, fontMetrics().height() * 6));
+        return s;
+    }
+
+private:
+    int m_alto = 0;
+};
+
 // Data grid: one QTableView over the shared table model, with the grid's caption above it.
+// In a declared layout the columns' widths are proportions of the grid's width; a column
+// whose texts need more gets it while the others have room to spare.
 class GrillaQt : public AdaptadorControl {
 public:
     GrillaQt(VistaVentanaQt& vista, Grilla& g) : AdaptadorControl(vista, g), m_grilla(g) {
-        m_marco = new QWidget(vista.Lienzo());
+        m_marco = new MarcoGrilla(vista.Lienzo());
         auto* capa = new QVBoxLayout(m_marco);
         capa->setContentsMargins(0, 0, 0, 0);
         capa->setSpacing(0);
@@ -634,6 +696,13 @@ public:
     QWidget* WidgetFoco() const override { return m_tabla; }
 
 protected:
+    void AplicarAlto(double lineas, const QFontMetrics& fm) override {
+        m_marco->SetAltoPreferido(int(std::ceil(lineas * fm.height())));
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == m_tabla->viewport() && evento->type() == QEvent::Resize) AjustarColumnas();
+        return AdaptadorControl::eventFilter(objeto, evento);
+    }
     bool ClickDelRaton() const override { return true; }
     bool TeclaParaWidget(const TeclaClasica& t) const override { return EsTeclaDeNavegacion(t); }
 
@@ -648,6 +717,7 @@ protected:
                 m_tabla->setColumnHidden(i, !col.visible);
                 m_tabla->setColumnWidth(i, col.ancho);
             }
+            AjustarColumnas();
         }
         if (m_titulo->text() != m_grilla.Caption()) m_titulo->setText(m_grilla.Caption());
         m_titulo->setVisible(!m_grilla.Caption().isEmpty());
@@ -655,6 +725,36 @@ protected:
     }
 
 private:
+    void AjustarColumnas() {
+        if (!m_grilla.Ubicacion()) return;
+        const int disponible = m_tabla->viewport()->width();
+        std::vector<int> visibles;
+        double pesos = 0;
+        for (int i = 0; i < m_grilla.NumColumnas(); ++i)
+            if (m_grilla.Columna(i).visible) {
+                visibles.push_back(i);
+                pesos += std::max(1, m_grilla.Columna(i).ancho);
+            }
+        if (visibles.empty() || disponible <= 0) return;
+        std::vector<int> contenido;
+        int totalContenido = 0;
+        for (int i : visibles) {
+            const int ancho = std::max(static_cast<QAbstractItemView*>(m_tabla)->sizeHintForColumn(i),
+                                       m_tabla->horizontalHeader()->sectionSizeHint(i)) +
+                              4;
+            contenido.push_back(ancho);
+            totalContenido += ancho;
+        }
+        // Every text whole when they all fit, the room left shared by the proportions; else
+        // the proportions alone.
+        const int sobra = disponible - totalContenido;
+        for (std::size_t k = 0; k < visibles.size(); ++k) {
+            const double peso = std::max(1, m_grilla.Columna(visibles[k]).ancho) / pesos;
+            const int ancho = sobra >= 0 ? contenido[k] + int(sobra * peso) : int(disponible * peso);
+            m_tabla->setColumnWidth(visibles[k], ancho);
+        }
+    }
+
     void MostrarFila() {
         const int fila = m_grilla.Row();
         QItemSelectionModel* sel = m_tabla->selectionModel();
@@ -674,7 +774,7 @@ private:
     }
 
     Grilla& m_grilla;
-    QWidget* m_marco;
+    MarcoGrilla* m_marco;
     QLabel* m_titulo;
     QTableView* m_tabla;
     ModeloGrilla* m_modelo;

@@ -4,6 +4,7 @@
 #include "ui/Control.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QObject>
 #include <QPalette>
 #include <QPoint>
@@ -60,6 +61,13 @@ protected:
     virtual bool ClickDelRaton() const { return false; }
     // Whether the kind paints a background of its own colour when not transparent.
     virtual bool UsaColorFondo() const { return true; }
+    // What the widget adds around its text (frame, arrow), in pixels, to the width a declared
+    // layout asks for in characters.
+    virtual int MarcoTexto() const;
+    // The height a declared layout asks for, in lines of the control's font.
+    virtual void AplicarAlto(double lineas, const QFontMetrics& fm);
+    // Widths and heights of the control's cell, in the widget's font.
+    void AplicarMedidas();
 
     // Runs neutral code for this control; false when the run ended or the control is gone.
     bool Despachar(const std::function<void()>& accion);
@@ -91,6 +99,7 @@ private:
     int m_actualizando = 0;
     int m_cambios = 0;
     QFont m_fuenteAplicada;
+    bool m_fuenteFijada = false;
     QPalette m_paletaAplicada;
     bool m_paletaFijada = false;
 };

@@ -10,7 +10,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -19,7 +21,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
 
 LienzoVentana::LienzoVentana(QWidget* padre) : QWidget(padre) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -90,6 +95,81 @@ void VistaVentanaQt::CrearAdaptadores() {
     // Containers exist now, so each control finds its place; creation order is stacking order.
     for (AdaptadorControl* a : nuevos)
         a->ActualizarTodo();
+    ConstruirDisposicion();
+}
+
+namespace {
+
+Qt::Alignment AlineacionCelda(const Celda& celda) {
+    Qt::Alignment a;
+    switch (celda.ajuste) {
+    case Ajuste::Izquierda:
+        a = Qt::AlignLeft;
+        break;
+    case Ajuste::Derecha:
+        a = Qt::AlignRight;
+        break;
+    case Ajuste::Centro:
+        a = Qt::AlignHCenter;
+        break;
+    case Ajuste::Llenar:
+        break;
+    }
+    if (celda.arriba) a |= Qt::AlignTop;
+    return a;
+}
+
+} // namespace
+
+void VistaVentanaQt::ConstruirDisposicion() {
+    if (m_dispuesta || !m_ventana->Dispuesta()) return;
+    m_dispuesta = true;
+    for (const auto& [clave, rejilla] : m_ventana->Rejillas()) {
+        QWidget* area = m_lienzo;
+        if (clave.first) {
+            AdaptadorControl* a = Adaptador(clave.first);
+            area = a ? a->AreaHijos(std::max(0, clave.second)) : nullptr;
+        }
+        if (!area || area->layout()) continue;
+        auto* columna = new QVBoxLayout(area);
+        auto* grilla = new QGridLayout;
+        // Rows close together: the windows must fit small screens at large scales.
+        grilla->setVerticalSpacing(std::max(2, area->fontMetrics().height() / 4));
+        columna->addLayout(grilla, 1);
+        for (const auto& c : m_ventana->Controles()) {
+            const Celda* celda = c->Ubicacion();
+            if (!celda) continue;
+            const Control* cont = c->Contenedor();
+            const int pagina = cont && cont->Tipo() == TipoControl::Pestanas ? std::max(0, c->Pagina()) : -1;
+            if (cont != clave.first || pagina != clave.second) continue;
+            AdaptadorControl* a = Adaptador(c.get());
+            if (!a || !a->Widget()) continue;
+            grilla->addWidget(a->Widget(), celda->fila, celda->columna, celda->filas, celda->columnas,
+                              AlineacionCelda(*celda));
+            grilla->setColumnStretch(celda->columna, rejilla.EstiramientoColumna(celda->columna));
+            grilla->setRowStretch(celda->fila, rejilla.EstiramientoFila(celda->fila));
+        }
+        // A stretched row or column that holds no control still takes the room left over.
+        for (const auto& [fila, factor] : rejilla.FilasEstiradas())
+            if (fila >= grilla->rowCount())
+                grilla->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), fila, 0);
+        for (const auto& [columna, factor] : rejilla.ColumnasEstiradas())
+            if (columna >= grilla->columnCount())
+                grilla->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0,
+                                columna);
+        for (int i = 0; i < grilla->columnCount(); ++i)
+            grilla->setColumnStretch(i, rejilla.EstiramientoColumna(i));
+        for (int i = 0; i < grilla->rowCount(); ++i)
+            grilla->setRowStretch(i, rejilla.EstiramientoFila(i));
+        if (!rejilla.Botones().empty()) {
+            auto* pie = new QHBoxLayout;
+            if (rejilla.AjustePie() != Ajuste::Izquierda) pie->addStretch(1);
+            for (Boton* b : rejilla.Botones())
+                if (AdaptadorControl* a = Adaptador(b)) pie->addWidget(a->Widget());
+            if (rejilla.AjustePie() != Ajuste::Derecha) pie->addStretch(1);
+            columna->addLayout(pie);
+        }
+    }
 }
 
 void VistaVentanaQt::ReubicarHijos(const Control* contenedor) {
@@ -207,6 +287,23 @@ void VistaVentanaQt::Cambio(Ventana& ventana, Aviso) {
 
 QSize VistaVentanaQt::TamanoExterior() const {
     QSize s(m_ventana->Width(), m_ventana->Height());
+    if (m_dispuesta && m_lienzo->layout()) {
+        // The layout's size, and not less than the size the window asks for in font units;
+        // bounded by the screen, down to the layout's least size (grids give up rows first).
+        m_superior->ensurePolished();
+        const QFontMetrics fm(m_lienzo->font());
+        s = m_lienzo->sizeHint().expandedTo(
+            QSize(int(std::ceil(m_ventana->AnchoLetras() * fm.averageCharWidth())),
+                  int(std::ceil(m_ventana->AltoLetras() * fm.height()))));
+        QScreen* pantalla = m_superior->screen() ? m_superior->screen() : QGuiApplication::primaryScreen();
+        if (pantalla) {
+            // The window system's frame and title bar are not known before the window is shown.
+            constexpr int MarcoVentana = 8, BarraTitulo = 32;
+            QSize disponible = pantalla->availableGeometry().size() - QSize(2 * MarcoVentana, BarraTitulo);
+            if (m_principal) disponible.rheight() -= m_principal->menuBar()->sizeHint().height();
+            s = s.boundedTo(disponible).expandedTo(m_lienzo->minimumSizeHint());
+        }
+    }
     if (m_principal) s.rheight() += m_principal->menuBar()->sizeHint().height();
     return s;
 }

@@ -71,6 +71,8 @@ protected:
 
 private:
     void CrearAdaptadores();
+    // One grid layout per container of a declared layout, with the row of buttons under it.
+    void ConstruirDisposicion();
     void ConstruirMenus();
     void LlenarMenu(QMenu* menu, const Menu& item);
     void ActualizarMenus();
@@ -91,4 +93,5 @@ private:
     QPixmap m_fondo;
     bool m_fondoLeido = false;
     bool m_colocada = false;
+    bool m_dispuesta = false;
 };

@@ -14,22 +14,6 @@ using namespace liq_internos;
 
 namespace {
 
-// Layout, in pixels. The window: two frames on top (driver, period), the two-page tab control,
-// the command buttons at the bottom.
-constexpr int AnchoVentana = 880;
-constexpr int YTab = 82;
-constexpr int AltoTab = 424;
-constexpr int YBotones = YTab + AltoTab + 8;
-constexpr int AnchoBoton = 100, AltoBoton = 28;
-constexpr int AltoVentana = YBotones + AltoBoton + 10;
-constexpr int AltoCaja = 21;
-
-// The three frames of the page "Liquidación": a caption and its figure on each row.
-constexpr int YMarcos = 32;
-constexpr int FilaMarco = 26;
-constexpr int AltoMarco = 20 + 6 * FilaMarco + 6;
-constexpr int AnchoFigura = 88;
-
 // Figures stand out from the captions as read-only boxes.
 constexpr Color FondoFigura = Rgb(234, 239, 247);
 constexpr Color TextoNombre = Rgb(0, 0, 128);
@@ -85,8 +69,8 @@ ForLiq::ForLiq(ModCon& con)
       FmeBus(Agregar<Marco>(QStringLiteral("FmeBus"))), DcBus(Agregar<ComboDatos>(QStringLiteral("DcBus"))),
       m_con(con) {
     SetCaption(Version::Producto + QStringLiteral(" Liquidación"));
-    EstiloDeTrabajo(AnchoVentana, AltoVentana);
-    Disponer();
+    EstiloDeTrabajo();
+    Componer();
 
     // No trip list is loaded yet; the amounts start at zero.
     MarcarRelacion(false);
@@ -119,20 +103,9 @@ ForLiq::~ForLiq() = default;
 // ---------------------------------------------------------------------------------------------
 // Layout.
 
-void ForLiq::Disponer() {
-    const auto rotulo = [](Etiqueta& e, const QString& texto, Control* contenedor, int pagina, int x, int y,
-                           int ancho) {
-        e.SetCaption(texto);
-        if (contenedor) e.SetContenedor(contenedor, pagina);
-        e.Mover(x, y, ancho, 17);
-    };
-    const auto caja = [](Control& c, Control* contenedor, int pagina, int x, int y, int ancho) {
-        if (contenedor) c.SetContenedor(contenedor, pagina);
-        c.Mover(x, y, ancho, AltoCaja);
-    };
-    const auto figura = [](Etiqueta& e, Control* contenedor, int pagina, int x, int y, int ancho) {
-        if (contenedor) e.SetContenedor(contenedor, pagina);
-        e.Mover(x, y, ancho, 18);
+void ForLiq::Componer() {
+    const auto rotulo = [](Etiqueta& e, const QString& texto) { e.SetCaption(texto); };
+    const auto figura = [](Etiqueta& e) {
         e.SetAlignment(Alineacion::Derecha);
         e.SetColorFondo(FondoFigura);
         e.SetCaption(QStringLiteral("0.00"));
@@ -141,189 +114,238 @@ void ForLiq::Disponer() {
         c.SetAlignment(Alineacion::Derecha);
         c.SetFormat(QStringLiteral("#,##0.00;(#,##0.00)"));
     };
+    // Amounts and figures are as wide as "(99.999.999,99)".
+    constexpr double Cifra = 14;
 
-    // Driver.
+    // Driver and period on top, the tab control under them, the commands at the foot; the
+    // driver search list lies over the top of the tab control.
     FmeDat.SetCaption(QStringLiteral("Conductor:"));
-    FmeDat.Mover(8, 4, 500, 74);
-    rotulo(LbCdt, QStringLiteral("Cédula:"), &FmeDat, -1, 12, 23, 56);
-    caja(TxtCdt, &FmeDat, -1, 70, 20, 112);
+    FmePer.SetCaption(QStringLiteral("Período:"));
+    FmeBus.SetVisible(false);
+    Disponer({
+                 {FmeDat, En(0, 0)},
+                 {FmePer, En(0, 1)},
+                 {SSTab1, En(1, 0).Abarca(1, 2)},
+                 {FmeBus, En(1, 0).Abarca(1, 2).Alinear(Ajuste::Izquierda).Arriba()},
+             })
+        .EstirarColumna(0)
+        .EstirarFila(1)
+        .Pie({&CmdNue, &CmdGua, &CmdRel, &CmdVer, &CmdImp, &CmdDel, &CmdSal}, Ajuste::Centro);
+
+    rotulo(LbCdt, QStringLiteral("Cédula:"));
     TxtCdt.SetToolTip(QStringLiteral("CEDULA DEL CONDUCTOR"));
     TxtCdt.SetMaxLength(11);
-    CmdExp.SetContenedor(&FmeDat);
-    CmdExp.Mover(186, 19, 26, 23);
     CmdExp.SetToolTip(QStringLiteral("Ver Conductor"));
     CmdExp.SetPicture(QStringLiteral("liq_buscar.png"));
-    LabCon.SetContenedor(&FmeDat);
-    LabCon.Mover(220, 23, 272, 17);
     LabCon.SetColorTexto(TextoNombre);
-    rotulo(LbVeh, QStringLiteral("Vehículo:"), &FmeDat, -1, 12, 49, 56);
-    caja(TxtVeh, &FmeDat, -1, 70, 46, 84);
+    rotulo(LbVeh, QStringLiteral("Vehículo:"));
     TxtVeh.SetToolTip(QStringLiteral("Placa del vehículo"));
     TxtVeh.SetMaxLength(10);
+    Disponer(FmeDat,
+             {
+                 {LbCdt, En(0, 0)},
+                 {TxtCdt, En(0, 1).Ancho(14)},
+                 {CmdExp, En(0, 2)},
+                 {LabCon, En(0, 3).Ancho(36)},
+                 {LbVeh, En(1, 0)},
+                 {TxtVeh, En(1, 1).Ancho(10).Alinear(Ajuste::Izquierda)},
+             })
+        .EstirarColumna(3);
 
-    // Period.
-    FmePer.SetCaption(QStringLiteral("Período:"));
-    FmePer.Mover(AnchoVentana - 8 - 260, 4, 260, 74);
-    rotulo(LbMes, QStringLiteral("Mes:"), &FmePer, -1, 12, 23, 34);
-    caja(CboMes, &FmePer, -1, 48, 20, 130);
+    rotulo(LbMes, QStringLiteral("Mes:"));
     CboMes.SetToolTip(QStringLiteral("Mes A liquidar"));
-    rotulo(LbAno, QStringLiteral("Año:"), &FmePer, -1, 12, 49, 34);
-    caja(TxtAno, &FmePer, -1, 48, 46, 56);
+    rotulo(LbAno, QStringLiteral("Año:"));
     TxtAno.SetToolTip(QStringLiteral("Año"));
     TxtAno.SetMaxLength(4);
     TxtAno.SetAlignment(Alineacion::Derecha);
+    Disponer(FmePer, {
+                         {LbMes, En(0, 0)},
+                         {CboMes, En(0, 1).Ancho(14)},
+                         {LbAno, En(1, 0)},
+                         {TxtAno, En(1, 1).Ancho(5).Alinear(Ajuste::Izquierda)},
+                     });
 
-    // The driver search list, over the top of the tab control.
-    FmeBus.Mover(8, 74, 500, 54);
-    FmeBus.SetVisible(false);
-    DcBus.SetContenedor(&FmeBus);
-    DcBus.Mover(12, 20, 476, AltoCaja);
+    Disponer(FmeBus, {{DcBus, En(0, 0).Ancho(72)}});
 
-    SSTab1.Mover(8, YTab, AnchoVentana - 16, AltoTab);
     SSTab1.SetTabCaption(0, QStringLiteral("Relación de Viajes"));
     SSTab1.SetTabCaption(1, QStringLiteral("Liquidación"));
 
-    // Page 0: the trip list, the trips per route, the manual entry row, the trip totals and
-    // the remarks.
-    DgVia.SetContenedor(&SSTab1, 0);
-    DgVia.Mover(8, 32, AnchoVentana - 32, 198);
-    DgRes.SetContenedor(&SSTab1, 0);
-    DgRes.Mover(8, 238, 300, 178);
-    constexpr int XEntrada = 322, YEntrada = 240;
-    rotulo(LbPla, QStringLiteral("Manifiesto"), &SSTab1, 0, XEntrada, YEntrada, 76);
-    caja(TxtPla, &SSTab1, 0, XEntrada, YEntrada + 16, 76);
+    // Page 0: the trip list over everything; below it the trips per route on the left and, on
+    // their right, the manual entry row, the trip totals and the remarks.
+    rotulo(LbPla, QStringLiteral("Manifiesto"));
     TxtPla.SetToolTip(QStringLiteral("Número de manifiesto"));
     TxtPla.SetMaxLength(9);
     TxtPla.SetAlignment(Alineacion::Derecha);
-    rotulo(LbCia, QStringLiteral("Cia:"), &SSTab1, 0, XEntrada + 82, YEntrada, 36);
-    caja(TxtCia, &SSTab1, 0, XEntrada + 82, YEntrada + 16, 36);
+    rotulo(LbCia, QStringLiteral("Cia:"));
     TxtCia.SetToolTip(QStringLiteral("Compañia"));
     TxtCia.SetMaxLength(2);
     TxtCia.SetAlignment(Alineacion::Derecha);
-    rotulo(LbVp, QStringLiteral("Valor:"), &SSTab1, 0, XEntrada + 124, YEntrada, 96);
-    caja(MeVp, &SSTab1, 0, XEntrada + 124, YEntrada + 16, 96);
+    rotulo(LbVp, QStringLiteral("Valor:"));
     MeVp.SetToolTip(QStringLiteral("Valor Flete / planilla"));
     importe(MeVp);
-    rotulo(LbVa, QStringLiteral("Anticipo:"), &SSTab1, 0, XEntrada + 226, YEntrada, 96);
-    caja(MeVa, &SSTab1, 0, XEntrada + 226, YEntrada + 16, 96);
+    rotulo(LbVa, QStringLiteral("Anticipo:"));
     MeVa.SetToolTip(QStringLiteral("Valor Anticipo / planilla"));
     importe(MeVa);
-    for (Boton* b : {&CmdAdd, &CmdEli})
-        b->SetContenedor(&SSTab1, 0);
-    CmdAdd.Mover(XEntrada + 330, YEntrada + 14, 28, 25);
     CmdAdd.SetToolTip(QStringLiteral("Agregar Planilla a la liquidación"));
     CmdAdd.SetPicture(QStringLiteral("liq_agregar.png"));
-    CmdEli.Mover(XEntrada + 362, YEntrada + 14, 28, 25);
     CmdEli.SetToolTip(QStringLiteral("Quitar Planilla"));
     CmdEli.SetPicture(QStringLiteral("liq_quitar.png"));
-
-    constexpr int YTotales = 294;
-    rotulo(LbVia, QStringLiteral("Total Viajes ..."), &SSTab1, 0, XEntrada, YTotales + 2, 110);
-    figura(LabVia, &SSTab1, 0, XEntrada + 112, YTotales + 1, 96);
+    rotulo(LbVia, QStringLiteral("Total Viajes ..."));
+    figura(LabVia);
     LabVia.SetToolTip(QStringLiteral("Cantidad de viajes"));
-    rotulo(LbAnt, QStringLiteral("Total Anticipos ..."), &SSTab1, 0, XEntrada, YTotales + 26, 110);
-    figura(LabAnt, &SSTab1, 0, XEntrada + 112, YTotales + 25, 96);
+    rotulo(LbAnt, QStringLiteral("Total Anticipos ..."));
+    figura(LabAnt);
     LabAnt.SetToolTip(QStringLiteral("Anticipos"));
-    rotulo(LbTot, QStringLiteral("Total por Conductor..."), &SSTab1, 0, XEntrada + 222, YTotales + 2, 134);
-    figura(LabTot, &SSTab1, 0, XEntrada + 358, YTotales + 1, 96);
-    rotulo(LbNet, QStringLiteral("Total Neto ..."), &SSTab1, 0, XEntrada + 222, YTotales + 26, 134);
-    figura(LabNet, &SSTab1, 0, XEntrada + 358, YTotales + 25, 96);
+    rotulo(LbTot, QStringLiteral("Total por Conductor..."));
+    figura(LabTot);
+    rotulo(LbNet, QStringLiteral("Total Neto ..."));
+    figura(LabNet);
     LabNet.SetToolTip(QStringLiteral("Neto (Total - Anticipos)"));
-
-    rotulo(LbObs, QStringLiteral("Observaciones:"), &SSTab1, 0, XEntrada, 362, 120);
-    caja(TxtObs, &SSTab1, 0, XEntrada, 378, AnchoVentana - 24 - XEntrada);
+    rotulo(LbObs, QStringLiteral("Observaciones:"));
     TxtObs.SetMaxLength(100);
+    Disponer(&SSTab1, 0,
+             {
+                 {DgVia, En(0, 0).Abarca(1, 8).Alto(11)},
+                 {DgRes, En(1, 0).Abarca(7, 1).Ancho(44).Alto(8)},
+                 {LbPla, En(1, 1)},
+                 {LbCia, En(1, 2)},
+                 {LbVp, En(1, 3)},
+                 {LbVa, En(1, 4)},
+                 {TxtPla, En(2, 1).Ancho(10).Alinear(Ajuste::Izquierda)},
+                 {TxtCia, En(2, 2).Ancho(3).Alinear(Ajuste::Izquierda)},
+                 {MeVp, En(2, 3).Ancho(Cifra).Alinear(Ajuste::Izquierda)},
+                 {MeVa, En(2, 4).Ancho(Cifra).Alinear(Ajuste::Izquierda)},
+                 {CmdAdd, En(2, 5)},
+                 {CmdEli, En(2, 6)},
+                 {LbVia, En(3, 1).Abarca(1, 2)},
+                 {LabVia, En(3, 3).Ancho(Cifra).Alinear(Ajuste::Izquierda)},
+                 {LbTot, En(3, 4).Abarca(1, 3)},
+                 {LabTot, En(3, 7).Ancho(Cifra)},
+                 {LbAnt, En(4, 1).Abarca(1, 2)},
+                 {LabAnt, En(4, 3).Ancho(Cifra).Alinear(Ajuste::Izquierda)},
+                 {LbNet, En(4, 4).Abarca(1, 3)},
+                 {LabNet, En(4, 7).Ancho(Cifra)},
+                 {LbObs, En(5, 1).Abarca(1, 7)},
+                 {TxtObs, En(6, 1).Abarca(1, 7)},
+             })
+        .EstirarColumna(0)
+        .EstirarFila(0, 3)
+        .EstirarFila(7);
 
-    // Page 1: what is earned, what is deducted, the settlement, and the other concepts.
-    const auto marco = [this](Marco& m, const QString& texto, int x, int ancho) {
+    // Page 1: what is earned, what is deducted and the settlement, each frame a caption and
+    // its figure on every row; under them the other concepts.
+    const auto marco = [this, &figura, &importe,
+                        Cifra](Marco& m, const QString& texto,
+                               std::initializer_list<std::pair<Etiqueta*, Control*>> filas) {
         m.SetCaption(texto);
-        m.SetContenedor(&SSTab1, 1);
-        m.Mover(x, YMarcos, ancho, AltoMarco);
-    };
-    const auto fila = [&](Marco& m, int n, Etiqueta& rot, const QString& texto, Control& valor) {
-        const int ancho = m.Width() - 22 - AnchoFigura;
-        const int y = 20 + n * FilaMarco;
-        rotulo(rot, texto, &m, -1, 10, y + 3, ancho);
-        if (valor.Tipo() == TipoControl::Etiqueta) {
-            figura(static_cast<Etiqueta&>(valor), &m, -1, 12 + ancho, y + 2, AnchoFigura);
-        } else {
-            caja(valor, &m, -1, 12 + ancho, y, AnchoFigura);
-            importe(static_cast<CajaMascara&>(valor));
+        int n = 0;
+        for (const auto& [rot, valor] : filas) {
+            if (rot) {
+                Disponer(m, {{*rot, En(n, 0)}, {*valor, En(n, 1).Ancho(Cifra)}});
+                if (valor->Tipo() == TipoControl::Etiqueta)
+                    figura(static_cast<Etiqueta&>(*valor));
+                else
+                    importe(static_cast<CajaMascara&>(*valor));
+            }
+            ++n;
         }
+        Disponer(m, {}).EstirarColumna(0);
     };
-    marco(Frame1, QStringLiteral("Devengado:"), 8, 296);
-    fila(Frame1, 0, LbBas, QStringLiteral("Salario Básico:"), MeBas);
+    rotulo(LbBas, QStringLiteral("Salario Básico:"));
+    rotulo(LbAux, QStringLiteral("Auxilio  Desplazamiento:"));
+    rotulo(LbSub, QStringLiteral("Sub - Total  (Bas+Aux) ..."));
+    rotulo(LbOdv, QStringLiteral("Otros Devengados :"));
+    rotulo(LbOtr, QStringLiteral("Otros Conceptos ..."));
+    rotulo(LbDev, QStringLiteral("TOTAL DEVENGADO ..."));
+    marco(Frame1, QStringLiteral("Devengado:"),
+          {{&LbBas, &MeBas},
+           {&LbAux, &LabAux},
+           {&LbSub, &LabSub},
+           {&LbOdv, &LabOdv},
+           {&LbOtr, &LabOtr},
+           {&LbDev, &LabDev}});
     MeBas.SetToolTip(QStringLiteral("SALARIO BASICO"));
-    fila(Frame1, 1, LbAux, QStringLiteral("Auxilio  Desplazamiento:"), LabAux);
     LabAux.SetToolTip(QStringLiteral("Auxilio de Desplazamiento"));
-    fila(Frame1, 2, LbSub, QStringLiteral("Sub - Total  (Bas+Aux) ..."), LabSub);
     LabSub.SetToolTip(QStringLiteral("Subtotal "));
-    fila(Frame1, 3, LbOdv, QStringLiteral("Otros Devengados :"), LabOdv);
     LabOdv.SetToolTip(QStringLiteral("Total Otros Devengados"));
-    fila(Frame1, 4, LbOtr, QStringLiteral("Otros Conceptos ..."), LabOtr);
     LabOtr.SetToolTip(QStringLiteral("Total Otros Conceptos"));
-    fila(Frame1, 5, LbDev, QStringLiteral("TOTAL DEVENGADO ..."), LabDev);
     LabDev.SetToolTip(QStringLiteral("Total Devengado"));
 
-    marco(Frame3, QStringLiteral("Deducciones:"), 312, 268);
-    fila(Frame3, 0, LbSeg, QStringLiteral("Seguridad Social:"), MeSeg);
+    rotulo(LbSeg, QStringLiteral("Seguridad Social:"));
+    rotulo(LbTan, QStringLiteral("Total Anticipos Varios ..."));
+    rotulo(LbTel, QStringLiteral("Anticipo Teléfono:"));
+    rotulo(LbOde, QStringLiteral("Total Otras Deducciones ..."));
+    rotulo(LbDed, QStringLiteral("TOTAL DEDUCCIONES ..."));
+    marco(Frame3, QStringLiteral("Deducciones:"),
+          {{&LbSeg, &MeSeg},
+           {&LbTan, &LabTan},
+           {&LbTel, &MeTel},
+           {&LbOde, &LabOde},
+           {nullptr, nullptr},
+           {&LbDed, &LabDed}});
     MeSeg.SetToolTip(QStringLiteral("DCTO. SEGURIDAD SOCIAL"));
-    fila(Frame3, 1, LbTan, QStringLiteral("Total Anticipos Varios ..."), LabTan);
     LabTan.SetToolTip(QStringLiteral("Total Anticipos "));
-    fila(Frame3, 2, LbTel, QStringLiteral("Anticipo Teléfono:"), MeTel);
     MeTel.SetToolTip(QStringLiteral("ANTICIPO TELEFONO"));
-    fila(Frame3, 3, LbOde, QStringLiteral("Total Otras Deducciones ..."), LabOde);
     LabOde.SetToolTip(QStringLiteral("Total Otros Deducidos"));
-    fila(Frame3, 5, LbDed, QStringLiteral("TOTAL DEDUCCIONES ..."), LabDed);
     LabDed.SetToolTip(QStringLiteral("Total deducido"));
 
-    marco(FmeLiq, QStringLiteral("Liquidación :"), 588, 268);
-    fila(FmeLiq, 0, LbSan, QStringLiteral("Saldo mes Anterior ..."), labSan);
-    fila(FmeLiq, 1, LbTdv, QStringLiteral("Sub-Total Devengado ..."), LabTdv);
-    fila(FmeLiq, 2, LbTde, QStringLiteral("Total Deducido ...."), LabTde);
-    fila(FmeLiq, 3, LbPag, QStringLiteral("Saldo a Pagar ..."), LabPag);
-    fila(FmeLiq, 4, LbToc, QStringLiteral("Total Otros Conceptos ..."), LabToc);
-    fila(FmeLiq, 5, LbSal, QStringLiteral("Saldo Real en Caja .."), LabSal);
+    rotulo(LbSan, QStringLiteral("Saldo mes Anterior ..."));
+    rotulo(LbTdv, QStringLiteral("Sub-Total Devengado ..."));
+    rotulo(LbTde, QStringLiteral("Total Deducido ...."));
+    rotulo(LbPag, QStringLiteral("Saldo a Pagar ..."));
+    rotulo(LbToc, QStringLiteral("Total Otros Conceptos ..."));
+    rotulo(LbSal, QStringLiteral("Saldo Real en Caja .."));
+    marco(FmeLiq, QStringLiteral("Liquidación :"),
+          {{&LbSan, &labSan},
+           {&LbTdv, &LabTdv},
+           {&LbTde, &LabTde},
+           {&LbPag, &LabPag},
+           {&LbToc, &LabToc},
+           {&LbSal, &LabSal}});
 
-    // The other concepts, centred under the frames.
-    constexpr int XDetalle = (AnchoVentana - 16 - 460) / 2, YDetalle = YMarcos + AltoMarco + 10;
-    rotulo(LbDetalle, QStringLiteral("- DETALLE DE OTROS CONCEPTOS -"), &SSTab1, 1, XDetalle, YDetalle, 460);
+    rotulo(LbDetalle, QStringLiteral("- DETALLE DE OTROS CONCEPTOS -"));
     LbDetalle.SetAlignment(Alineacion::Centro);
-    rotulo(LbCon, QStringLiteral("Concepto"), &SSTab1, 1, XDetalle, YDetalle + 22, 120);
-    caja(DcCon, &SSTab1, 1, XDetalle, YDetalle + 38, 290);
+    rotulo(LbCon, QStringLiteral("Concepto"));
     DcCon.SetToolTip(QStringLiteral("Concepto Devengado / Deducido"));
-    rotulo(LbVal, QStringLiteral("Valor"), &SSTab1, 1, XDetalle + 296, YDetalle + 22, 96);
-    caja(MeVal, &SSTab1, 1, XDetalle + 296, YDetalle + 38, 96);
+    rotulo(LbVal, QStringLiteral("Valor"));
     MeVal.SetToolTip(QStringLiteral("VALOR OTRO CONCEPTO "));
     importe(MeVal);
-    for (Imagen* i : {&ImgAdd, &ImgDel})
-        i->SetContenedor(&SSTab1, 1);
-    ImgAdd.Mover(XDetalle + 400, YDetalle + 36, 24, 24);
     ImgAdd.SetPicture(QStringLiteral("liq_agregar.png"));
-    ImgDel.Mover(XDetalle + 430, YDetalle + 36, 24, 24);
     ImgDel.SetPicture(QStringLiteral("liq_quitar.png"));
-    DgCon.SetContenedor(&SSTab1, 1);
-    DgCon.Mover(XDetalle, YDetalle + 66, 460, AltoTab - (YDetalle + 66) - 8);
+    // Each frame spans two columns, so the entry row of the other concepts can use them.
+    Disponer(&SSTab1, 1,
+             {
+                 {Frame1, En(0, 0).Abarca(1, 2)},
+                 {Frame3, En(0, 2).Abarca(1, 2)},
+                 {FmeLiq, En(0, 4).Abarca(1, 2)},
+                 {LbDetalle, En(1, 0).Abarca(1, 6)},
+                 {LbCon, En(2, 0).Alinear(Ajuste::Derecha)},
+                 {DcCon, En(2, 1).Abarca(1, 2).Ancho(36)},
+                 {LbVal, En(2, 3).Alinear(Ajuste::Derecha)},
+                 {MeVal, En(2, 4).Ancho(Cifra)},
+                 {ImgAdd, En(2, 5).Alinear(Ajuste::Izquierda)},
+                 {ImgDel, En(2, 5).Alinear(Ajuste::Centro)},
+                 {DgCon, En(3, 1).Abarca(1, 4).Alto(6)},
+             })
+        .EstirarFila(3);
 
-    // Commands.
-    const struct {
-        Boton* boton;
-        const char16_t* caption;
-        const char16_t* ayuda;
-    } botones[] = {
-        {&CmdNue, u"&Nuevo", u"Nueva Liquidación"},         {&CmdGua, u"&Guardar", u"Guardar Liquidación"},
-        {&CmdRel, u"&Relación", u"Ver Relación de viajes"}, {&CmdVer, u"&Ver", u"Ver Liquidación"},
-        {&CmdImp, u"&Imprimir", u"Imprime liquidación"},    {&CmdDel, u"&Eliminar", u"Elimina Liquidación"},
-        {&CmdSal, u"&Salir", u"Salir de esta sección"},
-    };
-    const int x0 = (AnchoVentana - 7 * AnchoBoton - 6 * 8) / 2;
-    int x = x0;
-    for (const auto& b : botones) {
-        b.boton->SetCaption(QString::fromUtf16(b.caption));
-        b.boton->SetToolTip(QString::fromUtf16(b.ayuda));
-        b.boton->Mover(x, YBotones, AnchoBoton, AltoBoton);
-        x += AnchoBoton + 8;
-    }
+    for (const auto& b : std::initializer_list<std::pair<Boton*, const char16_t*>>{
+             {&CmdNue, u"Nueva Liquidación"},
+             {&CmdGua, u"Guardar Liquidación"},
+             {&CmdRel, u"Ver Relación de viajes"},
+             {&CmdVer, u"Ver Liquidación"},
+             {&CmdImp, u"Imprime liquidación"},
+             {&CmdDel, u"Elimina Liquidación"},
+             {&CmdSal, u"Salir de esta sección"},
+         })
+        b.first->SetToolTip(QString::fromUtf16(b.second));
+    CmdNue.SetCaption(QStringLiteral("&Nuevo"));
+    CmdGua.SetCaption(QStringLiteral("&Guardar"));
+    CmdRel.SetCaption(QStringLiteral("&Relación"));
+    CmdVer.SetCaption(QStringLiteral("&Ver"));
+    CmdImp.SetCaption(QStringLiteral("&Imprimir"));
+    CmdDel.SetCaption(QStringLiteral("&Eliminar"));
+    CmdSal.SetCaption(QStringLiteral("&Salir"));
     // Printing comes later.
     CmdImp.SetEnabled(false);
 

@@ -129,8 +129,8 @@ public:
     const Liquidacion::Resultado& Figuras() const { return mFiguras; }
 
 private:
-    // Layout and the wiring of each part's events.
-    void Disponer();
+    // The controls' captions, formats and layout; the wiring of each part's events.
+    void Componer();
     void ConectarPeriodo();
     void ConectarConductor();
     void ConectarViajes();

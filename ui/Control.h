@@ -4,6 +4,9 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "ui/Disposicion.h"
 
 class Ventana;
 class Control;
@@ -115,6 +118,12 @@ public:
     int Pagina() const { return m_pagina; }
     void SetContenedor(Control* contenedor, int pagina = -1);
 
+    // Its cell in the grid of its container when the window declares its layout (Ventana::
+    // Disponer); null for a control placed by Mover. Left, Top, Width and Height then hold the
+    // nominal geometry the neutral layout computed.
+    const Celda* Ubicacion() const { return m_celda ? &*m_celda : nullptr; }
+    void Ubicar(const Celda& celda) { m_celda = celda; }
+
     int Left() const { return m_left; }
     int Top() const { return m_top; }
     int Width() const { return m_width; }
@@ -190,6 +199,7 @@ private:
     int m_indice;
     Control* m_contenedor = nullptr;
     int m_pagina = -1;
+    std::optional<Celda> m_celda;
     int m_left = 0, m_top = 0, m_width = 80, m_height = 21;
     bool m_enabled = true;
     bool m_visible = true;

@@ -108,13 +108,36 @@ Ventana::Ventana(Aplicacion& app, QString nombre)
 
 Ventana::~Ventana() = default;
 
-void Ventana::EstiloDeTrabajo(int ancho, int alto) {
+void Ventana::EstiloDeTrabajo() {
     SetBorderStyle(Borde::FijoSimple);
     SetControlBox(false);
     SetMinButton(false);
     SetMaxButton(false);
     SetStartUpPosition(PosicionInicial::CentroPropietario);
-    SetTamano(ancho, alto);
+}
+
+Rejilla& Ventana::Disponer(Control* contenedor, int pagina, std::initializer_list<Pieza> piezas) {
+    for (const Pieza& p : piezas) {
+        if (p.control.Contenedor() != contenedor || p.control.Pagina() != pagina)
+            p.control.SetContenedor(contenedor, pagina);
+        p.control.Ubicar(p.celda);
+    }
+    const ClaveRejilla clave{contenedor,
+                             contenedor && contenedor->Tipo() == TipoControl::Pestanas ? pagina : -1};
+    Rejilla& r = m_rejillas.try_emplace(clave, this).first->second;
+    CalcularDisposicion(*this);
+    return r;
+}
+
+const Rejilla* Ventana::RejillaDe(const ClaveRejilla& clave) const {
+    const auto it = m_rejillas.find(clave);
+    return it == m_rejillas.end() ? nullptr : &it->second;
+}
+
+void Ventana::SetTamanoLetras(double ancho, double alto) {
+    m_anchoLetras = ancho;
+    m_altoLetras = alto;
+    if (Dispuesta()) CalcularDisposicion(*this);
 }
 
 void Ventana::SetCaption(const QString& v) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -79,8 +81,8 @@ public:
     bool MaxButton() const { return m_maxButton; }
     void SetMaxButton(bool v) { m_maxButton = v; }
     // The look of the program's work windows and dialogs: fixed single border, no control box,
-    // no minimise or maximise button, centred on the owner, with that inner size.
-    void EstiloDeTrabajo(int ancho, int alto);
+    // no minimise or maximise button, centred on the owner; the size comes from the layout.
+    void EstiloDeTrabajo();
     bool ShowInTaskbar() const { return m_taskbar; }
     void SetShowInTaskbar(bool v) { m_taskbar = v; }
     PosicionInicial StartUpPosition() const { return m_posicion; }
@@ -131,6 +133,25 @@ public:
         return ref;
     }
     const std::vector<std::unique_ptr<Control>>& Controles() const { return m_controles; }
+
+    // Declares the layout of a container: each control of the list goes into it (the window
+    // itself, a frame, or a page of a tab control) at its cell. Returns the container's grid,
+    // whose stretch factors and row of buttons may follow. The window is laid out again at
+    // every declaration; a window that declares a layout is sized by it.
+    Rejilla& Disponer(std::initializer_list<Pieza> piezas) { return Disponer(nullptr, -1, piezas); }
+    Rejilla& Disponer(Control& contenedor, std::initializer_list<Pieza> piezas) {
+        return Disponer(&contenedor, -1, piezas);
+    }
+    Rejilla& Disponer(Control* contenedor, int pagina, std::initializer_list<Pieza> piezas);
+    // The grid of a container (null: the window); null when none was declared.
+    const Rejilla* RejillaDe(const ClaveRejilla& clave) const;
+    const std::map<ClaveRejilla, Rejilla>& Rejillas() const { return m_rejillas; }
+    bool Dispuesta() const { return !m_rejillas.empty(); }
+    // The least inner size, in characters and lines, of a window whose size is not only its
+    // controls' (the main window over its picture); 0 for none.
+    void SetTamanoLetras(double ancho, double alto);
+    double AnchoLetras() const { return m_anchoLetras; }
+    double AltoLetras() const { return m_altoLetras; }
     // By "Name" or "Name(i)"; null when there is none.
     Control* BuscarControl(const QString& nombreCompleto) const;
 
@@ -212,6 +233,8 @@ private:
     bool m_mostrada = false;     // shown at least once
     bool m_vistaSoltada = false; // the front end was told to drop its view
     std::vector<std::unique_ptr<Control>> m_controles;
+    std::map<ClaveRejilla, Rejilla> m_rejillas;
+    double m_anchoLetras = 0, m_altoLetras = 0;
     Control* m_activo = nullptr;
     Control* m_focoPendiente = nullptr; // has the focus, its GotFocus not fired yet
     Menu m_menu{QStringLiteral("MenuPrincipal"), QString()};
