@@ -137,7 +137,7 @@ void ForPmt::Activar() {
             MeFec.SetText(Formatear(ini.IniFecha(), ini.IniFmtCorto(), locale));
         });
         paso([&] {
-            Combo1.SetListIndex(ini.SysVersion() == 2 ? 1 : 0);
+            Combo1.SetListIndex(ini.EsVersion4() ? 1 : 0);
             Combo1.SetFocus();
         });
     });

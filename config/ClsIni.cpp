@@ -176,7 +176,7 @@ void ClsIni::Cargar() {
     if (!EnBlanco(m_iniPwdDbase)) cnnIni += QStringLiteral(";Jet OLEDB:Database Password=") + m_iniPwdDbase;
     cursor->SetConexion(cnnIni);
     cursor->AbrirConsulta(
-        m_sysVersion == 2
+        EsVersion4()
             ? QStringLiteral(
                   "SELECT IdCampo AS INI_ID,Nombre AS INI_NOM,Valor AS INI_DES FROM APPINI ORDER BY IdCampo")
             : QStringLiteral("SELECT INI_ID,INI_DES,INI_NOM FROM APPINI ORDER BY INI_ID"),
@@ -194,7 +194,7 @@ void ClsIni::Cargar() {
     // The own server database is reached with the host's provider.
     if (m_iniMotor == QLatin1String("SQLSVR")) m_iniProveedor = m_sysProveedor;
     if (m_sysMotor.trimmed().toUpper() == QLatin1String("SQL")) m_sysMotor = QStringLiteral("SQLSVR");
-    if (m_sysVersion == 2) {
+    if (EsVersion4()) {
         // Version 4 keeps everything in one server database.
         m_sysMotor = QStringLiteral("SQLSVR");
         m_sysNomBases[0] = m_sysNomBases[1];
@@ -215,7 +215,7 @@ void ClsIni::Cargar() {
     if (m_sysDirDatos.startsWith(QLatin1String("APP/"), Qt::CaseInsensitive))
         m_sysDirDatos = m_sysDirVarsen + m_sysDirDatos.mid(4);
 
-    if (m_sysVersion == 2) {
+    if (EsVersion4()) {
         clsEnc40 enc40(&m_mensajes);
         if (!EnBlanco(m_sysPassword)) {
             enc40.Decrytar(m_sysPassword);
@@ -483,7 +483,7 @@ void ClsIni::GetParVarsen() {
     QString nombre;
     const bool ok = SoloReportar(m_err, [&] {
         RecordCursor cursor;
-        if (m_sysVersion == 2)
+        if (EsVersion4())
             cursor.AbrirConsulta(
                 m_sql.ArmarSelect(QStringLiteral("NitEmpresa AS LIC_NIT,RazonSocial AS LIC_NOM"),
                                   QStringLiteral("adm_Registro")),

@@ -61,6 +61,10 @@ public:
     // both stay empty without a company row or after a (reported) failure.
     void GetParVarsen();
 
+    // True when the host is version 4 (SysVersion 2: one database on a server); False for
+    // version 3 (SysVersion 1: desktop files).
+    bool EsVersion4() const { return m_sysVersion == 2; }
+
     // Read-only values.
     bool IniOk() const { return m_iniOk; }
     bool IniExiste() const { return m_iniExiste; }

@@ -16,9 +16,6 @@
 
 namespace {
 
-int g_contadorConexiones = 0;
-int g_generacionVinculos = 0;
-
 // Waiting longer helps no one: the program has one thread, so a lock held by another of its own
 // connections is never released while this one waits.
 constexpr int kEsperaBloqueoMs = 5000;
@@ -73,6 +70,12 @@ QVariant NormalizarLeido(const QVariant& v, Motor motor) {
     }
 }
 
+// A name in Qt's registry of connections: the address of its owner, which no other living
+// owner shares.
+QString NombreRegistro(const void* duenio) {
+    return QStringLiteral("liq_datos_%1").arg(quintptr(duenio), 0, 16);
+}
+
 } // namespace
 
 QString OrigenError(const QString& titulo) {
@@ -80,8 +83,10 @@ QString OrigenError(const QString& titulo) {
     return t.isEmpty() ? QStringLiteral("DataServices") : QStringLiteral("DataServices - ") + t;
 }
 
-void AvisarCambioVinculos() {
-    ++g_generacionVinculos;
+void AvisarCambioVinculos(ConexionBD& cnn, const QString& titulo) {
+    const TablaDatos t = cnn.Consultar(QStringLiteral("PRAGMA main.user_version"), titulo, {}, false);
+    const int version = t.NumFilas() > 0 ? t.Valor(0, 0).toInt() : 0;
+    cnn.Ejecutar(QStringLiteral("PRAGMA main.user_version = %1").arg(version + 1), titulo, {}, false);
 }
 
 QVariant ValorParaEnlazar(const QVariant& valor, Motor motor) {
@@ -132,6 +137,8 @@ ConexionBD::~ConexionBD() {
 
 void ConexionBD::Liberar() noexcept {
     if (m_nombre.isEmpty()) return;
+    m_consultaVersion = QSqlQuery();
+    m_versionPreparada = false;
     if (m_bd.isOpen()) {
         if (m_transaccion) m_bd.rollback();
         m_bd.close();
@@ -157,7 +164,7 @@ void ConexionBD::Abrir(const DescriptorConexion& d, const QString& titulo) {
         ruta = QFileInfo(ruta).absoluteFilePath();
     }
 
-    m_nombre = QStringLiteral("liq_datos_%1").arg(++g_contadorConexiones);
+    m_nombre = NombreRegistro(this);
     try {
         if (d.motor == Motor::Escritorio) {
             m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
@@ -210,8 +217,23 @@ void ConexionBD::Abrir(const DescriptorConexion& d, const QString& titulo) {
     }
 }
 
+int ConexionBD::VersionVinculos() {
+    // Asked before every statement: prepared once.
+    if (!m_versionPreparada) {
+        m_consultaVersion = QSqlQuery(m_bd);
+        m_consultaVersion.setForwardOnly(true);
+        if (!m_consultaVersion.prepare(QStringLiteral("PRAGMA main.user_version"))) return -1;
+        m_versionPreparada = true;
+    }
+    if (!m_consultaVersion.exec() || !m_consultaVersion.next()) return -1;
+    const int version = m_consultaVersion.value(0).toInt();
+    m_consultaVersion.finish();
+    return version;
+}
+
 void ConexionBD::PrepararVinculos(const QString& titulo) {
-    m_generacionVinculos = g_generacionVinculos;
+    // Read before the links, so that a change made meanwhile is noticed at the next statement.
+    m_versionVinculos = VersionVinculos();
     QSqlQuery q(m_bd);
     q.setForwardOnly(true);
     // Reading the catalogue also proves that the file is an SQLite database.
@@ -275,7 +297,7 @@ void ConexionBD::RefrescarVinculos(const QString& titulo) {
 
 bool ConexionBD::Correr(QSqlQuery& q, const QString& sql, const QString& titulo,
                         const QVariantList& parametros, bool traducir) {
-    if (m_motor == Motor::Escritorio && !m_transaccion && m_generacionVinculos != g_generacionVinculos)
+    if (m_motor == Motor::Escritorio && !m_transaccion && VersionVinculos() != m_versionVinculos)
         RefrescarVinculos(titulo);
     const QString texto = traducir ? TraducirSql(sql, m_motor) : sql;
     if (parametros.isEmpty()) return q.exec(texto);
@@ -330,8 +352,7 @@ void ConexionBD::Comenzar(const QString& titulo) {
         throw ErrorEjecucion(NumErr::FalloSentencia,
                              QStringLiteral("Ya hay una transacción abierta en esta conexión."),
                              OrigenError(titulo));
-    if (m_motor == Motor::Escritorio && m_generacionVinculos != g_generacionVinculos)
-        RefrescarVinculos(titulo);
+    if (m_motor == Motor::Escritorio && VersionVinculos() != m_versionVinculos) RefrescarVinculos(titulo);
     if (!m_bd.transaction())
         throw ErrorEjecucion(
             NumErr::FalloSentencia,
@@ -385,8 +406,9 @@ QStringList ConexionBD::ClavePrimaria(const QString& tabla) {
 }
 
 void ConexionBD::CrearArchivo(const QString& ruta) {
-    const QString nombre = QStringLiteral("liq_datos_%1").arg(++g_contadorConexiones);
     QString error;
+    // A local's address: no connection alive while this runs has it.
+    const QString nombre = NombreRegistro(&error);
     {
         QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
         bd.setDatabaseName(ruta);

@@ -54,6 +54,10 @@ private:
     void Liberar() noexcept;
     void PrepararVinculos(const QString& titulo);
     void RefrescarVinculos(const QString& titulo);
+    // The version of the file's links, kept in the file's own header (user_version):
+    // AvisarCambioVinculos raises it with every change, so every connection to the file, opened
+    // before in this run or in another program, notices. -1 when it cannot be read.
+    int VersionVinculos();
     // Runs the statement (translated when asked, with its parameters bound) on q; false when
     // the engine refused it (q.lastError() tells why).
     bool Correr(QSqlQuery& q, const QString& sql, const QString& titulo, const QVariantList& parametros,
@@ -64,7 +68,9 @@ private:
     Motor m_motor = Motor::Escritorio;
     QSqlDatabase m_bd;
     bool m_transaccion = false;
-    int m_generacionVinculos = 0;
+    int m_versionVinculos = -1;
+    QSqlQuery m_consultaVersion;
+    bool m_versionPreparada = false;
     QStringList m_alias;
     QStringList m_vistas;
 };
@@ -75,8 +81,10 @@ QString OrigenError(const QString& titulo);
 // A value as it must be bound for the engine: dates as ISO text, flags as -1/0, amounts exact.
 QVariant ValorParaEnlazar(const QVariant& valor, Motor motor);
 
-// Tells open connections that the links of some desktop file changed.
-void AvisarCambioVinculos();
+// Tells every connection to the desktop file that its links changed, by raising the links'
+// version kept in the file; cnn is a connection to it, in the transaction that changes them.
+// Raises ErrorEjecucion as ConexionBD does.
+void AvisarCambioVinculos(ConexionBD& cnn, const QString& titulo);
 
 // The table that keeps the links of a desktop file.
 inline const char* const kTablaVinculos = "VINCULOS_EXT";

@@ -84,6 +84,7 @@ void TableLinker::Vincular(const QString& origenCnn, const QString& destinoCnn, 
         destino.Ejecutar(QStringLiteral("INSERT INTO %1 (NOMBRE, ARCHIVO, TABLA) VALUES (?, ?, ?)")
                              .arg(QLatin1String(kTablaVinculos)),
                          QStringLiteral("TableLinker"), {nombre, archivo, tabla}, false);
+        AvisarCambioVinculos(destino, QStringLiteral("TableLinker"));
         destino.Confirmar(QStringLiteral("TableLinker"));
     } catch (...) {
         try {
@@ -92,5 +93,4 @@ void TableLinker::Vincular(const QString& origenCnn, const QString& destinoCnn, 
         }
         throw;
     }
-    AvisarCambioVinculos();
 }

@@ -224,6 +224,7 @@ TEST(ClsIni, CargaDeLaConfiguracion) {
                  EXPECT_EQ(ini.IniFecha(), QDate(2014, 3, 31));
                  EXPECT_EQ(ini.IniSimboloDec(), ".");
                  EXPECT_EQ(ini.SysVersion(), 1);
+                 EXPECT_FALSE(ini.EsVersion4());
                  EXPECT_EQ(ini.SysDirVarsen(), e.host);
                  EXPECT_EQ(ini.SysDirDatos(), e.Datos());
                  EXPECT_EQ(ini.SysMotor(), "MSJET");
@@ -342,6 +343,7 @@ TEST(ClsIni, CargaDeLaConfiguracion) {
          .verificar =
              [](ClsIni& ini, const Entorno&) {
                  EXPECT_EQ(ini.SysVersion(), 2);
+                 EXPECT_TRUE(ini.EsVersion4());
                  EXPECT_EQ(ini.SysMotor(), "SQLSVR");
                  EXPECT_FALSE(ini.SysDatAno());
                  for (const char* tipo : {"ACC", "PAR", "MOV", "SAL"})
