@@ -1,12 +1,6 @@
 #include "app/Ayudas.h"
 
-#include "app/ModCon.h"
-#include "common/Manejadores.h"
 #include "ui/Ventana.h"
-
-bool Protegido(ModCon& con, const std::function<void()>& cuerpo) {
-    return Reportando(con.Err(), CajaError::Reintentar, cuerpo);
-}
 
 void NumerarTabulacion(Ventana& ventana) {
     int i = 0;

@@ -4,17 +4,11 @@
 
 #include <QLocale>
 #include <QString>
-#include <functional>
 
 class Boton;
-class ModCon;
 class Ventana;
 
 // Small helpers shared by the start-up windows.
-
-// Reportando(Err(), CajaError::Reintentar, cuerpo), kept while the settlement window still
-// calls it.
-bool Protegido(ModCon& con, const std::function<void()>& cuerpo);
 
 // Gives the controls of the window their tab order in the order they were created.
 void NumerarTabulacion(Ventana& ventana);

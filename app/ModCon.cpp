@@ -55,11 +55,8 @@ ModCon::ModCon(Aplicacion& app, const Reloj& reloj, QString dirApp)
 
 ModCon::~ModCon() {
     // Same order as TerminarAplicacion: the configuration holds the other two.
-    ObjIni = nullptr;
     m_ini.reset();
-    ObjSql = nullptr;
     m_sql.reset();
-    ObjErr = nullptr;
     m_err.reset();
 }
 
@@ -68,33 +65,27 @@ ServicioMensajes& ModCon::Mensajes() const {
 }
 
 ClsErr& ModCon::Err() const {
-    if (!ObjErr) ObjetoNoEstablecido();
-    return *ObjErr;
+    if (!m_err) ObjetoNoEstablecido();
+    return *m_err;
 }
 
 ClsIni& ModCon::Ini() const {
-    if (!ObjIni) ObjetoNoEstablecido();
-    return *ObjIni;
+    if (!m_ini) ObjetoNoEstablecido();
+    return *m_ini;
 }
 
 SqlBuilder& ModCon::Sql() const {
-    if (!ObjSql) ObjetoNoEstablecido();
-    return *ObjSql;
+    // Handed out with the configuration, which holds it.
+    if (!m_ini) ObjetoNoEstablecido();
+    return *m_sql;
 }
 
 void ModCon::CrearObjetos() {
-    ObjIni = nullptr;
     m_ini.reset();
-    ObjSql = nullptr;
-    ObjErr = nullptr;
     m_err = std::make_unique<ClsErr>(&Mensajes());
-    ObjErr = m_err.get();
-    // The configuration keeps a reference to the statement builder, so the builder's storage
-    // comes first; it is handed out as ObjSql only after ObjIni exists.
+    // The configuration keeps a reference to the statement builder, so the builder comes first.
     m_sql = std::make_unique<SqlBuilder>(&Mensajes());
     m_ini = std::make_unique<ClsIni>(m_dirApp, *m_err, *m_sql, Mensajes(), m_reloj);
-    ObjIni = m_ini.get();
-    ObjSql = m_sql.get();
 }
 
 void ModCon::Main() {
@@ -144,11 +135,8 @@ void ModCon::Arrancar(bool conLogin, const QString& usuario) {
 }
 
 void ModCon::TerminarAplicacion() {
-    ObjIni = nullptr;
     m_ini.reset();
-    ObjSql = nullptr;
     m_sql.reset();
-    ObjErr = nullptr;
     m_err.reset();
     m_app.Terminar();
 }

@@ -16,8 +16,9 @@ class Control;
 class Ventana;
 
 // The shared state of a run (what the program's module keeps for every window): the error
-// reporter, the configuration, the statement builder, the hand-over flag of the modal start-up
-// windows and the user who logged in, with the windows, the clock and the program's folder.
+// reporter (ObjErr), the configuration (ObjIni), the statement builder (ObjSql), the hand-over
+// flag of the modal start-up windows and the user who logged in, with the windows, the clock
+// and the program's folder.
 // Main creates it; every window receives it. There is no other shared state.
 class ModCon {
 public:
@@ -38,13 +39,8 @@ public:
     ClsIni& Ini() const;
     SqlBuilder& Sql() const;
     // True while the shared objects exist.
-    bool ObjetosCreados() const { return ObjIni != nullptr; }
+    bool ObjetosCreados() const { return m_ini != nullptr; }
 
-    // The same objects as pointers, null before Main and after the end; kept only for the code
-    // that has not moved to the accessors yet.
-    ClsErr* ObjErr = nullptr;
-    ClsIni* ObjIni = nullptr;
-    SqlBuilder* ObjSql = nullptr;
     bool Continuar = false;
     QString UsuarioActual;
 
@@ -56,9 +52,9 @@ public:
     void MainSinLogin(const QString& usuario);
     // Releases the shared objects and ends the run at once: raises Terminacion.
     [[noreturn]] void TerminarAplicacion();
-    // Main's first step on its own: creates ObjErr, ObjIni and ObjSql (nothing is loaded), for
-    // a tool or a test that needs the context without the start-up windows. Replaces objects
-    // created before.
+    // Main's first step on its own: creates the error reporter, the configuration and the
+    // statement builder (nothing is loaded), for a tool or a test that needs the context
+    // without the start-up windows. Replaces objects created before.
     void CrearObjetos();
 
     // Unloads the window. A failure is reported in the report-only box and the window is then

@@ -123,12 +123,12 @@ struct Mes_ {
                                               QDir::currentPath() + QStringLiteral("/bench_relacion.XXXXXX"));
         con = std::make_unique<ModCon>(app, reloj, programa->Dir());
         con->CrearObjetos();
-        con->ObjIni->Iniciar();
-        if (!con->ObjIni->IniOk()) throw std::runtime_error("la configuración no cargó");
-        servicio = std::make_unique<Liquidacion::Servicio>(*con->ObjIni, *con->ObjSql);
+        con->Ini().Iniciar();
+        if (!con->Ini().IniOk()) throw std::runtime_error("la configuración no cargó");
+        servicio = std::make_unique<Liquidacion::Servicio>(con->Ini(), con->Sql());
 
         // The host tables the single statement reads, linked into the own database.
-        ClsIni& ini = *con->ObjIni;
+        ClsIni& ini = con->Ini();
         TableLinker vinculos;
         vinculos.Vincular(ini.SysCnxString(QStringLiteral("MOV"), Ano), ini.IniCnnLiquida(),
                           QStringLiteral("PLATRANS"), QStringLiteral("LKPLA"));

@@ -8,9 +8,6 @@
 
 class ClsErr;
 
-// Kept while the settlement window still names it; new code writes NumErr::Interno.
-constexpr long NumErrInterno = NumErr::Interno;
-
 // The program's error boxes. Each keeps its own words, icon and title, since clerks (and the
 // scenarios) know them; the routines below are the only place that builds them.
 enum class CajaError {

@@ -127,9 +127,8 @@ TEST(Contexto, LosObjetosCompartidosSoloExistenEntreLaCreacionYElFin) {
 
     p.con.CrearObjetos();
     EXPECT_TRUE(p.con.ObjetosCreados());
-    EXPECT_EQ(&p.con.Err(), p.con.ObjErr);
-    EXPECT_EQ(&p.con.Ini(), p.con.ObjIni);
-    EXPECT_EQ(&p.con.Sql(), p.con.ObjSql);
+    for (const auto& uso : usos)
+        EXPECT_NO_THROW(uso());
 
     EXPECT_THROW(p.con.TerminarAplicacion(), Terminacion);
     EXPECT_FALSE(p.con.ObjetosCreados());
@@ -203,16 +202,16 @@ TEST(FiltrarTecla, CadaClaseDejaPasarSoloLoSuyo) {
 TEST(FiltrarTecla, UsaElSimboloConfiguradoYSinElReportaYTragaLaTecla) {
     Programa p;
     p.con.CrearObjetos();
-    p.con.ObjIni->SetIniSimboloDec(QStringLiteral("."));
+    p.con.Ini().SetIniSimboloDec(QStringLiteral("."));
     EXPECT_EQ(p.con.FiltrarTecla(',', QStringLiteral("##")), '.');
     EXPECT_TRUE(p.mensajes.cajas.isEmpty());
 
-    p.con.ObjIni->SetIniSimboloDec(QString());
+    p.con.Ini().SetIniSimboloDec(QString());
     EXPECT_EQ(p.con.FiltrarTecla('.', QStringLiteral("##")), 0);
     ASSERT_EQ(p.mensajes.cajas.size(), 1);
     EXPECT_EQ(p.mensajes.cajas[0].estilo, 17);
     EXPECT_TRUE(p.mensajes.cajas[0].titulo.startsWith(QStringLiteral("Error No. ")));
-    EXPECT_EQ(p.con.ObjErr->NumBotones(), 21) << "the report-only handler clears the error state";
+    EXPECT_EQ(p.con.Err().NumBotones(), 21) << "the report-only handler clears the error state";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,8 +344,8 @@ TEST(Arranque, SinParametrosPideLosParametrosLosGuardaYSigueConElIngreso) {
     EXPECT_EQ(AFecha(Leer(p.cnn, sql, QStringLiteral("PAR_FEC"))), QDate(2014, 3, 15));
     EXPECT_EQ(AEntero(Leer(p.cnn, sql, QStringLiteral("PAR_VER"))), 3);
     // The second load read it.
-    EXPECT_TRUE(p.con.ObjIni->IniOk());
-    EXPECT_EQ(p.con.ObjIni->IniFecha(), QDate(2014, 3, 15));
+    EXPECT_TRUE(p.con.Ini().IniOk());
+    EXPECT_EQ(p.con.Ini().IniFecha(), QDate(2014, 3, 15));
     EXPECT_EQ(p.con.UsuarioActual, QStringLiteral("ADMIN"));
     auto* main = p.app.SiExiste<ForMain>();
     ASSERT_NE(main, nullptr);
@@ -361,7 +360,7 @@ TEST(Arranque, CancelarLosParametrosTerminaElPrograma) {
     };
     EXPECT_THROW(p.con.Main(), Terminacion);
     EXPECT_EQ(p.frente.mostradas, QStringList{"ForPmt"});
-    EXPECT_EQ(p.con.ObjIni, nullptr);
+    EXPECT_FALSE(p.con.ObjetosCreados());
     EXPECT_EQ(Leer(p.cnn, QStringLiteral("SELECT * FROM PARAMETROS"), QStringLiteral("PAR_DIR")), QVariant());
 }
 
@@ -466,7 +465,7 @@ TEST(VentanaPrincipal, SalirPreguntaYSoloSiTermina) {
     EXPECT_THROW(main->PulsarTecla(nullptr, Tecla::F(3), 0, 0), Terminacion);
     EXPECT_EQ(p.mensajes.cajas.size(), 2);
     EXPECT_TRUE(p.app.Terminada());
-    EXPECT_EQ(p.con.ObjErr, nullptr);
+    EXPECT_FALSE(p.con.ObjetosCreados());
 }
 
 TEST(VentanaPrincipal, MenusDisponiblesYAcercaDe) {
@@ -487,7 +486,7 @@ TEST(VentanaPrincipal, MenusDisponiblesYAcercaDe) {
     pmt->Command1.Pulsar();
     EXPECT_TRUE(pmt->Visible());
     EXPECT_EQ(pmt->ActiveControl(), &pmt->TxtDir);
-    EXPECT_EQ(p.con.ObjIni->SysVersion(), 2);
+    EXPECT_EQ(p.con.Ini().SysVersion(), 2);
     EXPECT_EQ(AEntero(Leer(p.cnn, QStringLiteral("SELECT * FROM PARAMETROS"), QStringLiteral("PAR_VER"))), 4);
     pmt->Command2.Pulsar();
     EXPECT_EQ(p.app.SiExiste<ForPmt>(), nullptr);

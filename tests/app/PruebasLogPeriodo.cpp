@@ -30,7 +30,7 @@ struct Contexto {
 
     explicit Contexto(bool servidor) {
         con.CrearObjetos();
-        ClsIni& ini = *con.ObjIni;
+        ClsIni& ini = con.Ini();
         if (servidor) {
             pg = std::make_unique<BasePgTemporal>();
             const ServidorPrueba s = ServidorPrueba::Leer();
@@ -52,7 +52,7 @@ struct Contexto {
         con.UsuarioActual = QStringLiteral("PRUEBA");
     }
 
-    const QString& Cnn() const { return con.ObjIni->IniCnnLiquida(); }
+    const QString& Cnn() const { return con.Ini().IniCnnLiquida(); }
 
     void Ejecutar(const QString& sentencia) const {
         RecordCursor cursor;
@@ -186,8 +186,8 @@ TEST(CrearRegistroLog, HoraDeDoceHorasObservacionCortadaYFechaSinHoraEnElServido
 
 TEST(CrearRegistroLog, UnFalloSeMuestraYElLlamadorSigue) {
     Contexto c(false);
-    c.con.ObjIni->SetIniSource(c.tmp.path() + QStringLiteral("/no-existe/DBLIQ.mdb"));
-    c.con.ObjIni->GetCnnString();
+    c.con.Ini().SetIniSource(c.tmp.path() + QStringLiteral("/no-existe/DBLIQ.mdb"));
+    c.con.Ini().GetCnnString();
     c.con.CrearRegistroLog(QStringLiteral("Crea Liquidación"));
     ASSERT_EQ(c.mensajes.cajas.size(), 1);
     const auto& caja = c.mensajes.cajas[0];

@@ -124,9 +124,9 @@ protected:
         app.SetCarpeta(programa->Dir());
         con = std::make_unique<ModCon>(app, reloj, programa->Dir());
         con->CrearObjetos();
-        con->ObjIni->Iniciar();
-        ASSERT_TRUE(con->ObjIni->IniOk());
-        servicio = std::make_unique<Liquidacion::Servicio>(*con->ObjIni, *con->ObjSql);
+        con->Ini().Iniciar();
+        ASSERT_TRUE(con->Ini().IniOk());
+        servicio = std::make_unique<Liquidacion::Servicio>(con->Ini(), con->Sql());
     }
 
     const QString& Cnn() const { return programa->CnnPropia(); }

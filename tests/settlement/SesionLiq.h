@@ -27,8 +27,8 @@ struct SesionLiq {
         app.RegistrarVentana<ForLiq>(QStringLiteral("ForLiq"),
                                      [this] { return std::make_unique<ForLiq>(con); });
         con.CrearObjetos();
-        con.ObjIni->Iniciar();
-        if (!con.ObjIni->IniOk()) throw std::runtime_error("la configuración no cargó");
+        con.Ini().Iniciar();
+        if (!con.Ini().IniOk()) throw std::runtime_error("la configuración no cargó");
         if (!usuario.isEmpty()) con.UsuarioActual = usuario;
         liq = static_cast<ForLiq*>(app.FormularioPorNombre(QStringLiteral("ForLiq")));
         liq->Show(false);
