@@ -836,7 +836,7 @@ QString Ejecucion::ConexionPropia() {
 void Ejecucion::Consulta(const Linea& l) {
     const QString cnn = ConexionPropia();
     QString valor;
-    try {
+    const auto error = Intentar([&] {
         RecordCursor cursor;
         cursor.AbrirConsulta(l.Arg(0), cnn, BloqueoCursor::Lectura, QStringLiteral("Escenario"));
         if (!cursor.Abierta()) Fallar(l, Citar(l.Arg(1)), QStringLiteral("que la consulta no se abrió"));
@@ -844,23 +844,24 @@ void Ejecucion::Consulta(const Linea& l) {
         if (datos && datos->NumFilas() > 0 && datos->NumColumnas() > 0)
             valor = TextoValor(datos->Valor(0, 0));
         cursor.Cerrar();
-    } catch (const ErrorEjecucion& e) {
-        Fallar(l, Citar(l.Arg(1)), QStringLiteral("error %1: %2").arg(e.Numero()).arg(e.Descripcion()));
-    }
+    });
+    if (error)
+        Fallar(l, Citar(l.Arg(1)),
+               QStringLiteral("error %1: %2").arg(error->Numero()).arg(error->Descripcion()));
     if (valor != l.Arg(1)) Fallar(l, Citar(l.Arg(1)), Citar(valor));
 }
 
 void Ejecucion::Sentencia(const Linea& l) {
     const QString cnn = ConexionPropia();
-    try {
+    const auto error = Intentar([&] {
         RecordCursor cursor;
         cursor.AbrirConexion(cnn, QStringLiteral("Escenario"));
         cursor.Ejecutar(l.Arg(0));
         cursor.Cerrar();
-    } catch (const ErrorEjecucion& e) {
+    });
+    if (error)
         Fallar(l, QStringLiteral("que la sentencia se ejecute"),
-               QStringLiteral("error %1: %2").arg(e.Numero()).arg(e.Descripcion()));
-    }
+               QStringLiteral("error %1: %2").arg(error->Numero()).arg(error->Descripcion()));
 }
 
 void Ejecucion::Volcar() {
