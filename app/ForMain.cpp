@@ -76,12 +76,25 @@ ForMain::ForMain(ModCon& con)
     SetTamanoLetras(106, 30);
 
     // The windows of these entries are not part of the program yet.
-    for (Menu* item : {&MnuConceptos, &MnuTarifas, &MnuUsuarios, &MnuCopias, &MnuViajes, &MnuPagos, &MnuOtros,
-                       &MnuResumen})
+    for (Menu* item : {&MnuCopias, &MnuViajes, &MnuPagos, &MnuOtros, &MnuResumen})
         item->SetEnabled(false);
     // The settlement window lives in a library above this one: it is opened by its name.
     MnuLiquidacion.SetEnabled(App().TieneVentana(QStringLiteral("ForLiq")));
     MnuCierre.SetEnabled(App().TieneVentana(QStringLiteral("ForCie")));
+    // The catalogs too.
+    const auto abrir = [this](Menu& item, const QString& ventana) {
+        item.SetEnabled(App().TieneVentana(ventana));
+        item.Click = [this, ventana] {
+            Comando([this, ventana](Pasos::Paso paso) {
+                paso([this, ventana] {
+                    if (Ventana* v = App().FormularioPorNombre(ventana)) v->Show(false);
+                });
+            });
+        };
+    };
+    abrir(MnuConceptos, QStringLiteral("ForCon"));
+    abrir(MnuTarifas, QStringLiteral("ForTar"));
+    abrir(MnuUsuarios, QStringLiteral("ForUsu"));
 
     MnuParametros.Click = [this] {
         Comando([this](Pasos::Paso paso) { paso([this] { App().Formulario<ForPmt>().Show(false); }); });

@@ -2,6 +2,7 @@
 
 #include "app/ModCon.h"
 #include "app/Ventanas.h"
+#include "catalogs/ForCon.h"
 #include "closing/ForCie.h"
 #include "settlement/ForLiq.h"
 #include "ui/Aplicacion.h"
@@ -10,4 +11,5 @@ void RegistrarTodasLasVentanas(Aplicacion& app, ModCon& con) {
     RegistrarVentanas(app, con);
     app.RegistrarVentana<ForLiq>(QStringLiteral("ForLiq"), [&con] { return std::make_unique<ForLiq>(con); });
     app.RegistrarVentana<ForCie>(QStringLiteral("ForCie"), [&con] { return std::make_unique<ForCie>(con); });
+    app.RegistrarVentana<ForCon>(QStringLiteral("ForCon"), [&con] { return std::make_unique<ForCon>(con); });
 }
