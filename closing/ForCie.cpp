@@ -114,66 +114,74 @@ void ForCie::Aceptar() {
     // Giving up leaves the window ready for another try; the service wrote nothing.
     pasos.AlSalir([this] { CmdAce.SetEnabled(true); });
     pasos.Ejecutar([this](Pasos::Paso paso) {
-        ServicioMensajes& mensajes = App().Mensajes();
-        if (CboMes.ListIndex() < 0) {
-            paso([&] {
-                mensajes.Mostrar(QStringLiteral("Debe seleccionar el mes a cerrar o reabrir!"),
-                                 Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Mes Incorrecto"));
-            });
-            paso([this] { CboMes.SetFocus(); });
-            return;
-        }
-        const int mes = CboMes.ListIndex() + 1;
-        const QString nombreMes = CboMes.Text();
-        const QString anoTexto = TxtAno.Text();
-        const long ano = ValorAno(anoTexto);
-        if (anoTexto.size() < 4 || ano == 0) {
-            paso([&] {
-                mensajes.Mostrar(QStringLiteral("El año debe contener un valor de 4 digitos!"),
-                                 Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Año incorrecto"));
-            });
-            paso([this] { TxtAno.SetFocus(); });
-            return;
-        }
+        const auto periodo = PeriodoElegido(paso);
+        if (!periodo) return;
         const bool cerrar = OptCie[0]->Value();
-
         paso([this] {
             SetMousePointer(Puntero::Reloj);
             CmdAce.SetEnabled(false);
         });
-        int respuesta = Msg::RespNo;
-        paso([&] {
-            const int estilo = Msg::SiNoCancelar + Msg::Exclamacion + Msg::Boton2;
-            if (cerrar)
-                respuesta = mensajes.Mostrar(QStringLiteral("El sistema hará el cierre del período : ") +
-                                                 nombreMes + QLatin1Char('/') + anoTexto +
-                                                 QStringLiteral(" ahora!") + QStringLiteral("\r\n") +
-                                                 QStringLiteral(" ¿ Está completamente seguro ?"),
-                                             estilo, QStringLiteral("Cierre de Período"));
-            else
-                respuesta = mensajes.Mostrar(QStringLiteral("Confirma: ¿Reabrir el período : ") + nombreMes +
-                                                 QLatin1Char('/') + anoTexto + QStringLiteral(" ?"),
-                                             estilo, QStringLiteral("Reapertura de Período"));
-        });
-        if (respuesta != Msg::RespSi) {
+        if (!Confirmado(paso, cerrar)) {
             // Back to where the user left off.
             paso([this] { CboMes.SetFocus(); });
             paso([this] { SetMousePointer(Puntero::Normal); });
             paso([this] { CmdAce.SetEnabled(true); });
             return;
         }
-
         paso([&] {
             Cierre::Servicio servicio(m_con.Ini(), m_con.Sql(), m_con.Relojes());
             if (cerrar)
-                servicio.Cerrar(mes, int(ano));
+                servicio.Cerrar(periodo->first, periodo->second);
             else
-                servicio.Reabrir(mes, int(ano), m_con.UsuarioActual);
+                servicio.Reabrir(periodo->first, periodo->second, m_con.UsuarioActual);
         });
         paso([this] { MostrarFechaPrincipal(); });
         // Aceptar stays disabled: another operation needs the window opened again.
         paso([this] { SetMousePointer(Puntero::Normal); });
     });
+}
+
+std::optional<std::pair<int, int>> ForCie::PeriodoElegido(Pasos::Paso paso) {
+    ServicioMensajes& mensajes = App().Mensajes();
+    if (CboMes.ListIndex() < 0) {
+        paso([&] {
+            mensajes.Mostrar(QStringLiteral("Debe seleccionar el mes a cerrar o reabrir!"),
+                             Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Mes Incorrecto"));
+        });
+        paso([this] { CboMes.SetFocus(); });
+        return std::nullopt;
+    }
+    const QString anoTexto = TxtAno.Text();
+    const long ano = ValorAno(anoTexto);
+    if (anoTexto.size() < 4 || ano == 0) {
+        paso([&] {
+            mensajes.Mostrar(QStringLiteral("El año debe contener un valor de 4 digitos!"),
+                             Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Año incorrecto"));
+        });
+        paso([this] { TxtAno.SetFocus(); });
+        return std::nullopt;
+    }
+    return std::pair{CboMes.ListIndex() + 1, int(ano)};
+}
+
+bool ForCie::Confirmado(Pasos::Paso paso, bool cerrar) {
+    // The month and the year as the user sees them.
+    const QString periodo = CboMes.Text() + QLatin1Char('/') + TxtAno.Text();
+    int respuesta = Msg::RespNo;
+    paso([&] {
+        const int estilo = Msg::SiNoCancelar + Msg::Exclamacion + Msg::Boton2;
+        ServicioMensajes& mensajes = App().Mensajes();
+        if (cerrar)
+            respuesta =
+                mensajes.Mostrar(QStringLiteral("El sistema hará el cierre del período : ") + periodo +
+                                     QStringLiteral(" ahora!\r\n ¿ Está completamente seguro ?"),
+                                 estilo, QStringLiteral("Cierre de Período"));
+        else
+            respuesta = mensajes.Mostrar(QStringLiteral("Confirma: ¿Reabrir el período : ") + periodo +
+                                             QStringLiteral(" ?"),
+                                         estilo, QStringLiteral("Reapertura de Período"));
+    });
+    return respuesta == Msg::RespSi;
 }
 
 void ForCie::Salir() {

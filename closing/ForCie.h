@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/Manejadores.h"
 #include "ui/Ventana.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 class ModCon;
 
@@ -26,6 +29,11 @@ public:
 private:
     void Activar();
     void Aceptar();
+    // The month (1..12) and year chosen; none, after telling the user and moving the focus to
+    // the field to correct, when the month is missing or the year is not of four digits.
+    std::optional<std::pair<int, int>> PeriodoElegido(Pasos::Paso paso);
+    // Asks whether to close (or reopen) the chosen month; True only for Yes.
+    bool Confirmado(Pasos::Paso paso, bool cerrar);
     void Salir();
     // Shows the new working date in the main window's date label, centred as the main window
     // keeps it.

@@ -184,8 +184,7 @@ QString ATexto(const QVariant& v) {
     return v.toString();
 }
 
-long AEntero(const QVariant& v) {
-    const QString esperado = QStringLiteral("un número entero");
+std::optional<long> ComoEntero(const QVariant& v) {
     switch (ClaseDe(v)) {
     case Clase::Logico:
         return v.toBool() ? -1 : 0;
@@ -193,12 +192,12 @@ long AEntero(const QVariant& v) {
         return long(v.toLongLong());
     case Clase::Natural: {
         const auto n = v.toULongLong();
-        if (n > std::uint64_t(std::numeric_limits<long>::max())) Incompatible(v, esperado);
+        if (n > std::uint64_t(std::numeric_limits<long>::max())) return std::nullopt;
         return long(n);
     }
     case Clase::Real: {
         const double d = std::nearbyint(v.toDouble());
-        if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18) Incompatible(v, esperado);
+        if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18) return std::nullopt;
         return long(d);
     }
     case Clase::Importe:
@@ -214,11 +213,10 @@ long AEntero(const QVariant& v) {
     default:
         break;
     }
-    Incompatible(v, esperado);
+    return std::nullopt;
 }
 
-double ADouble(const QVariant& v) {
-    const QString esperado = QStringLiteral("un número");
+std::optional<double> ComoDouble(const QVariant& v) {
     switch (ClaseDe(v)) {
     case Clase::Logico:
         return v.toBool() ? -1.0 : 0.0;
@@ -240,11 +238,10 @@ double ADouble(const QVariant& v) {
     default:
         break;
     }
-    Incompatible(v, esperado);
+    return std::nullopt;
 }
 
-Moneda AMoneda(const QVariant& v) {
-    const QString esperado = QStringLiteral("un importe");
+std::optional<Moneda> ComoMoneda(const QVariant& v) {
     switch (ClaseDe(v)) {
     case Clase::Importe:
         return v.value<Moneda>();
@@ -261,10 +258,10 @@ Moneda AMoneda(const QVariant& v) {
     default:
         break;
     }
-    Incompatible(v, esperado);
+    return std::nullopt;
 }
 
-QDate AFecha(const QVariant& v) {
+std::optional<QDate> ComoFecha(const QVariant& v) {
     switch (ClaseDe(v)) {
     case Clase::Fecha:
         if (v.toDate().isValid()) return v.toDate();
@@ -278,11 +275,10 @@ QDate AFecha(const QVariant& v) {
     default:
         break;
     }
-    Incompatible(v, QStringLiteral("una fecha"));
+    return std::nullopt;
 }
 
-QDateTime AFechaHora(const QVariant& v) {
-    const QString esperado = QStringLiteral("una fecha");
+std::optional<QDateTime> ComoFechaHora(const QVariant& v) {
     switch (ClaseDe(v)) {
     case Clase::Fecha:
         if (v.toDate().isValid()) return QDateTime(v.toDate(), QTime(0, 0));
@@ -296,7 +292,32 @@ QDateTime AFechaHora(const QVariant& v) {
     default:
         break;
     }
-    Incompatible(v, esperado);
+    return std::nullopt;
+}
+
+long AEntero(const QVariant& v) {
+    if (const auto n = ComoEntero(v)) return *n;
+    Incompatible(v, QStringLiteral("un número entero"));
+}
+
+double ADouble(const QVariant& v) {
+    if (const auto d = ComoDouble(v)) return *d;
+    Incompatible(v, QStringLiteral("un número"));
+}
+
+Moneda AMoneda(const QVariant& v) {
+    if (const auto m = ComoMoneda(v)) return *m;
+    Incompatible(v, QStringLiteral("un importe"));
+}
+
+QDate AFecha(const QVariant& v) {
+    if (const auto f = ComoFecha(v)) return *f;
+    Incompatible(v, QStringLiteral("una fecha"));
+}
+
+QDateTime AFechaHora(const QVariant& v) {
+    if (const auto f = ComoFechaHora(v)) return *f;
+    Incompatible(v, QStringLiteral("una fecha"));
 }
 
 bool EsNumerico(const QString& texto, const QLocale& locale) {

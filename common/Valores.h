@@ -35,6 +35,14 @@ QDate AFecha(const QVariant& v);
 // As AFecha; a date alone gives its midnight.
 QDateTime AFechaHora(const QVariant& v);
 
+// The same conversions for code that only needs to know whether a value converts: empty
+// exactly where the ones above raise.
+std::optional<long> ComoEntero(const QVariant& v);
+std::optional<double> ComoDouble(const QVariant& v);
+std::optional<Moneda> ComoMoneda(const QVariant& v);
+std::optional<QDate> ComoFecha(const QVariant& v);
+std::optional<QDateTime> ComoFechaHora(const QVariant& v);
+
 // The classic Trim: removes blanks (spaces) at both ends and nothing else, so a stored
 // cipher text that begins or ends with a non-breaking space or a tab keeps it.
 QString QuitarBlancos(const QString& texto);

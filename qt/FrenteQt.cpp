@@ -39,10 +39,6 @@ public:
     }
 };
 
-// Number given to an exception that is not a run-time error of the program (the classic
-// "internal error").
-constexpr long ErrorInterno = 51;
-
 struct BotonCaja {
     const char* texto;
     int respuesta;
@@ -265,11 +261,11 @@ bool FrenteQt::Despachar(const std::function<void()>& accion) {
         descripcion = e.Descripcion();
     } catch (const std::exception& e) {
         escapado = true;
-        numero = ErrorInterno;
+        numero = NumErr::Interno;
         descripcion = QString::fromLocal8Bit(e.what());
     } catch (...) {
         escapado = true;
-        numero = ErrorInterno;
+        numero = NumErr::Interno;
         descripcion = QStringLiteral("Error interno del programa.");
     }
     if (escapado && !m_terminado) MostrarErrorEscapado(numero, descripcion);

@@ -6,15 +6,11 @@
 
 namespace Liquidacion {
 
-namespace {
-constexpr long ErrDesbordamiento = 6;
-}
-
 Moneda DobleAMoneda(double valor) {
     const double escalado = valor * 10000.0;
     // 2^63 is the first value out of range; every double below it in magnitude fits.
     if (!std::isfinite(escalado) || std::fabs(escalado) >= 9223372036854775808.0)
-        throw ErrorEjecucion(ErrDesbordamiento, QStringLiteral("Desbordamiento"),
+        throw ErrorEjecucion(NumErr::Desbordamiento, QStringLiteral("Desbordamiento"),
                              QStringLiteral("Liquidacion"));
     const double piso = std::floor(escalado);
     const double resto = escalado - piso; // exact: both are doubles of the same magnitude

@@ -139,3 +139,42 @@ TEST(Valores, EsNumericoYTextoAMoneda) {
         }
     }
 }
+
+TEST(Valores, ComoDiceSinExcepcionLoQueLaConversionHaria) {
+    const QVariant valores[] = {QVariant(),
+                                "",
+                                "12a",
+                                "1,5",
+                                " 12 ",
+                                "2.5",
+                                "1500.25",
+                                -2.5,
+                                true,
+                                QDate(2014, 3, 9),
+                                "2014-03-09 17:05",
+                                "2014-02-30",
+                                5,
+                                QVariant::fromValue(Moneda::DesdeDiezmilesimas(-35000))};
+    for (const QVariant& v : valores) {
+        const std::string caso = ATexto(v).toStdString();
+        const auto igual = [&](const auto& como, const auto& a) {
+            bool falla = false;
+            try {
+                EXPECT_EQ(como(v), std::optional(a(v))) << caso;
+            } catch (const ErrorEjecucion&) {
+                falla = true;
+            }
+            if (falla) {
+                EXPECT_FALSE(como(v).has_value()) << caso;
+            }
+        };
+        igual(ComoEntero, AEntero);
+        igual(ComoDouble, ADouble);
+        igual(ComoMoneda, AMoneda);
+        igual(ComoFecha, AFecha);
+        igual(ComoFechaHora, AFechaHora);
+    }
+    EXPECT_EQ(ComoEntero("3.5"), 4L);
+    EXPECT_EQ(ComoFecha("2014-03-09"), QDate(2014, 3, 9));
+    EXPECT_FALSE(ComoMoneda("12a").has_value());
+}
