@@ -1,6 +1,7 @@
 // The run's context and the start-up windows, driven through the neutral window layer with a
 // scripted front end, on a real program folder: SYSINI.INI, the own SQLite database with every
 // table and one user, and a version 3 host folder (DBINI.MDB, the company's LICENCIA row).
+#include "app/ForAce.h"
 #include "app/ForMain.h"
 #include "app/ForPmt.h"
 #include "app/ForPwd.h"
@@ -134,6 +135,32 @@ TEST(Contexto, LosObjetosCompartidosSoloExistenEntreLaCreacionYElFin) {
     EXPECT_FALSE(p.con.ObjetosCreados());
     for (const auto& uso : usos)
         EXPECT_TRUE(esNoEstablecido(uso));
+}
+
+TEST(Contexto, DescargarInformaUnFalloUnaVezYVuelveADescargar) {
+    struct Caso {
+        int fallos;
+        bool descargada;
+    };
+    for (const Caso c : {Caso{1, true}, Caso{2, false}}) {
+        Programa p;
+        p.con.CrearObjetos();
+        ForAce& ace = p.app.Formulario<ForAce>();
+        ace.Show(false);
+        int pendientes = c.fallos;
+        ace.Unload = [&](bool&) {
+            if (pendientes-- > 0)
+                throw ErrorEjecucion(NumErr::FalloSentencia, QStringLiteral("No se pudo"),
+                                     QStringLiteral("ForAce"));
+        };
+        p.mensajes.Responder(Msg::RespAceptar);
+        p.con.Descargar(ace);
+        ASSERT_EQ(p.mensajes.cajas.size(), 1) << c.fallos;
+        EXPECT_EQ(p.mensajes.cajas[0].estilo, Msg::Critico + Msg::AceptarCancelar);
+        EXPECT_TRUE(
+            p.mensajes.cajas[0].texto.startsWith(QStringLiteral("Se ha producido un error!\r\nNo se pudo")));
+        EXPECT_EQ(ace.Visible(), !c.descargada) << c.fallos;
+    }
 }
 
 TEST(FiltrarTecla, CadaClaseDejaPasarSoloLoSuyo) {
