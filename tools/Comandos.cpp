@@ -2,6 +2,7 @@
 
 #include "common/ClsErr.h"
 #include "common/ErrorEjecucion.h"
+#include "common/Manejadores.h"
 #include "common/Reloj.h"
 #include "common/clsEnc40.h"
 #include "config/ClsIni.h"
@@ -333,32 +334,36 @@ QString OcultarClaves(const QString& cadena) {
     return resultado + cadena.mid(desde);
 }
 
+namespace {
+
+int Despachar(const QString& comando, const QStringList& resto) {
+    if (comando == QLatin1String("crear-base")) return CrearBase(resto);
+    if (comando == QLatin1String("cifrar")) return Cifrar(resto);
+    if (comando == QLatin1String("configuracion")) return Configuracion(resto);
+    if (comando == QLatin1String("demo")) return CrearDemostracion(resto);
+    if (comando == QLatin1String("ayuda") || comando == QLatin1String("--ayuda") ||
+        comando == QLatin1String("-h") || comando == QLatin1String("--help")) {
+        EscribirSalida(Uso);
+        return 0;
+    }
+    throw ErrorUso{comando.isEmpty() ? QStringLiteral("falta el comando.")
+                                     : QStringLiteral("comando desconocido: %1.").arg(comando)};
+}
+
+} // namespace
+
 int EjecutarAdmin(const QStringList& argumentos) {
-    const QString comando = argumentos.value(0);
-    const QStringList resto = argumentos.mid(1);
+    int codigo = 1;
     try {
-        if (comando == QLatin1String("crear-base")) return CrearBase(resto);
-        if (comando == QLatin1String("cifrar")) return Cifrar(resto);
-        if (comando == QLatin1String("configuracion")) return Configuracion(resto);
-        if (comando == QLatin1String("demo")) return CrearDemostracion(resto);
-        if (comando == QLatin1String("ayuda") || comando == QLatin1String("--ayuda") ||
-            comando == QLatin1String("-h") || comando == QLatin1String("--help")) {
-            EscribirSalida(Uso);
-            return 0;
-        }
-        throw ErrorUso{comando.isEmpty() ? QStringLiteral("falta el comando.")
-                                         : QStringLiteral("comando desconocido: %1.").arg(comando)};
+        const auto error = Intentar([&] { codigo = Despachar(argumentos.value(0), argumentos.mid(1)); });
+        if (!error) return codigo;
+        EscribirError(QStringLiteral("Error %1: %2").arg(error->Numero()).arg(error->Descripcion()));
+        return 1;
     } catch (const ErrorUso& e) {
         EscribirError(QStringLiteral("Error: ") + e.mensaje);
         EscribirError(Uso);
         return 2;
-    } catch (const ErrorEjecucion& e) {
-        EscribirError(QStringLiteral("Error %1: %2").arg(e.Numero()).arg(e.Descripcion()));
-        return 1;
     } catch (const Terminacion&) {
-        return 1;
-    } catch (const std::exception& e) {
-        EscribirError(QStringLiteral("Error: ") + QString::fromLocal8Bit(e.what()));
         return 1;
     }
 }
