@@ -50,8 +50,8 @@ ForPmt::ForPmt(ModCon& con)
         {MePor, En(5, 1).Ancho(16).Alinear(Ajuste::Izquierda)},
     });
 
-    // The design value; Main sets "1" for the start-up mode.
-    LbDir.SetTag(QStringLiteral("0"));
+    // Opened from the menu unless Main says otherwise.
+    SetModoInicio(false);
     TxtDir.SetToolTip(QStringLiteral("Ubicación de la Aplicación VARSEN"));
     TxtDir.SetMaxLength(240);
     TxtDir.SetText(QStringLiteral("c:\\Varsen30\\"));
@@ -118,6 +118,10 @@ ForPmt::ForPmt(ModCon& con)
 
 bool ForPmt::ModoInicio() const {
     return LbDir.Tag().trimmed().toDouble() > 0;
+}
+
+void ForPmt::SetModoInicio(bool inicio) {
+    LbDir.SetTag(inicio ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void ForPmt::Activar() {

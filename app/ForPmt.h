@@ -27,8 +27,13 @@ public:
     Boton& Command1;
     Boton& Command2;
 
-private:
+    // The start-up mode, in which Aceptar hands over to the start-up and Cancelar ends the
+    // program; kept in LbDir's tag ("1"; "0" when opened from the menu), where the mode has
+    // always been handed to the window.
     bool ModoInicio() const;
+    void SetModoInicio(bool inicio);
+
+private:
     void Activar();
     void Aceptar();
     void Cancelar();

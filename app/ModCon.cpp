@@ -104,8 +104,7 @@ void ModCon::Arrancar(bool conLogin, const QString& usuario) {
         if (!Ini().IniExiste()) {
             Continuar = false;
             ForPmt& pmt = m_app.Formulario<ForPmt>();
-            // Start-up mode: Aceptar hands over, Cancelar ends the program.
-            pmt.LbDir.SetTag(QStringLiteral("1"));
+            pmt.SetModoInicio(true);
             pmt.Show(true);
             EsperarContinuar(*this, pmt.Nombre());
             Ini().Iniciar();

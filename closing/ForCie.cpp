@@ -12,7 +12,8 @@
 
 namespace {
 
-const QString Cerrada = QStringLiteral("F");
+// The window's tag once it has set itself up.
+const QString MarcaPreparada = QStringLiteral("F");
 
 // The number at the start of a text, as the classic Val reads it: blanks are skipped, then an
 // optional sign and digits; reading stops at anything else. 0 when there is no number.
@@ -91,9 +92,13 @@ ForCie::ForCie(ModCon& con)
     CmdSal.Click = [this] { Salir(); };
 }
 
+bool ForCie::Preparada() const {
+    return Tag().trimmed() == MarcaPreparada;
+}
+
 // The window sets itself up once; later activations keep what the user chose.
 void ForCie::Activar() {
-    if (Tag().trimmed() == Cerrada) return;
+    if (Preparada()) return;
     const bool ok = SoloReportar(m_con.Err(), [this] {
         CboMes.Clear();
         for (int mes = 1; mes <= 12; ++mes)
@@ -102,7 +107,7 @@ void ForCie::Activar() {
         CboMes.SetListIndex(fecha.month() - 1);
         TxtAno.SetText(QString::number(fecha.year()));
         CboMes.SetFocus();
-        SetTag(Cerrada);
+        SetTag(MarcaPreparada);
     });
     // A window that could not set itself up goes; a failure to unload was reported already.
     if (!ok) Intentar([this] { Descargar(); });

@@ -26,6 +26,10 @@ public:
     Boton& CmdAce;
     Boton& CmdSal;
 
+    // True once the window has set itself up (its tag "F"); later activations keep what the
+    // user chose.
+    bool Preparada() const;
+
 private:
     void Activar();
     void Aceptar();
