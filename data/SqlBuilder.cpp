@@ -17,6 +17,13 @@ bool EnBlanco(const QString& texto) {
 
 } // namespace
 
+// Room for a row of the program's widest tables, so that a long list of rows does not grow
+// each of its lists several times.
+CamposSql::CamposSql(const QString& simboloDecimal) : m_simboloDecimal(simboloDecimal) {
+    m_columnas.reserve(20);
+    m_valores.reserve(20);
+}
+
 CamposSql& CamposSql::Valor(const QString& columna, const QVariant& valor, const QString& tipo) {
     return Expresion(columna, FormatoSql(valor, tipo, m_simboloDecimal));
 }
@@ -47,14 +54,15 @@ QString SqlBuilder::ArmarInsert(const QString& tabla, const std::vector<CamposSq
                               QStringLiteral("SqlBuilder"));
     };
     if (filas.empty() || filas.front().Vacia()) throw fallar(QStringLiteral("Inserción sin columnas"));
-    const QString columnas = filas.front().Columnas();
+    const QStringList& columnas = filas.front().ListaColumnas();
     QString valores;
+    valores.reserve(qsizetype(filas.size()) * 160);
     for (const CamposSql& f : filas) {
-        if (f.Columnas() != columnas) throw fallar(QStringLiteral("Filas con columnas distintas"));
+        if (f.ListaColumnas() != columnas) throw fallar(QStringLiteral("Filas con columnas distintas"));
         if (!valores.isEmpty()) valores += QStringLiteral("),(");
         valores += f.Valores();
     }
-    return ArmarInsert(tabla, columnas, valores);
+    return ArmarInsert(tabla, filas.front().Columnas(), valores);
 }
 
 QString SqlBuilder::ArmarInsertSelect(const QString& tabla, const CamposSql& columnas, const QString& origen,

@@ -13,14 +13,14 @@ class ServicioMensajes;
 // SELECT of an INSERT ... SELECT).
 class CamposSql {
 public:
-    explicit CamposSql(const QString& simboloDecimal = QStringLiteral(","))
-        : m_simboloDecimal(simboloDecimal) {}
+    explicit CamposSql(const QString& simboloDecimal = QStringLiteral(","));
 
     // Raises as FormatoSql does.
     CamposSql& Valor(const QString& columna, const QVariant& valor, const QString& tipo);
     CamposSql& Expresion(const QString& columna, const QString& expresion);
 
     bool Vacia() const { return m_columnas.isEmpty(); }
+    const QStringList& ListaColumnas() const { return m_columnas; }
     // "A,B,C"; the values, or the expressions, in the same order; "A=1,B='x'".
     QString Columnas() const { return m_columnas.join(QLatin1Char(',')); }
     QString Valores() const { return m_valores.join(QLatin1Char(',')); }

@@ -11,14 +11,13 @@
 
 class ModCon;
 
-// The settlement window: a driver's month is prepared here. It gathers the input, asks the
-// questions and shows the results; the work is Liquidacion::Servicio's (settlement/ServicioLiq.h). The driver
-// and vehicle come from the host system; "&Relación" builds the driver's trip list (TMPVIA) from the host
-// manifests of the month, priced with TARIFAS; trips may be added or removed by hand; concept lines
-// (DETLIQUIDA rows of month and year -1) add earnings and deductions; every change recomputes
-// the figures. "&Guardar" stores the settlement (LIQUIDA, VIAJES, DETLIQUIDA rows of the
-// month) in one transaction, "&Ver" brings a stored one back into the working rows and
-// "&Eliminar" deletes it; printing is not part of the window yet ("&Imprimir" is disabled).
+// The settlement window: a driver's month is prepared here. The window gathers the input, asks
+// the questions and shows the results; the work is Liquidacion::Servicio's (ServicioLiq.h).
+// The driver and vehicle come from the host system; "&Relación" builds the driver's trip list
+// from the host manifests of the month; trips may be added or removed by hand; concept lines
+// add earnings and deductions; every change recomputes the figures. "&Guardar" stores the
+// settlement, "&Ver" brings a stored one back into the working rows and "&Eliminar" deletes
+// it; printing is not part of the window yet ("&Imprimir" is disabled).
 class ForLiq : public Ventana {
 public:
     explicit ForLiq(ModCon& con);
@@ -125,7 +124,6 @@ public:
     // True once "&Relación" (or "&Ver") has loaded the driver's trip list.
     bool RelacionCargada() const;
     // The figures of the settlement as they are shown.
-    const Liquidacion::Entrada& Entrada() const { return mCifras; }
     const Liquidacion::Resultado& Figuras() const { return mFiguras; }
 
 private:
