@@ -444,7 +444,7 @@ void ForLiq::Activar() {
                 MostrarImporte(MeSeg, mCifras.seguridad);
             });
             paso([&] {
-                if (ini.SysVersion() == 2) TxtCdt.SetMaxLength(16);
+                if (ini.EsVersion4()) TxtCdt.SetMaxLength(16);
             });
             paso([this] {
                 TxtCdt.SetLocked(false);

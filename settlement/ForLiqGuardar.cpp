@@ -128,10 +128,7 @@ Liquidacion::DatosLiquidacion ForLiq::DatosActuales(const QString& conductor) co
 }
 
 void ForLiq::VolverAlConductor() {
-    try {
-        Enfocar(TxtCdt);
-    } catch (const ErrorEjecucion&) {
-    }
+    Intentar([this] { Enfocar(TxtCdt); });
 }
 
 void ForLiq::Guardar() {

@@ -57,23 +57,16 @@ bool EsTextoFechaIso(const QVariant& valor) {
 
 bool EsFecha(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return false;
-    if (EsTextoFechaIso(valor)) return true;
-    try {
-        AFechaHora(valor);
-        return true;
-    } catch (const ErrorEjecucion&) {
-        return false;
-    }
+    return EsTextoFechaIso(valor) || ComoFechaHora(valor).has_value();
 }
 
 // An ISO date literal of a date the host gave (a date or an ISO text); any other value as
 // FormatoSql renders it under "F". The plain ISO text, the usual case, is its own literal.
 QString LiteralFecha(const QVariant& valor) {
     if (EsTextoFechaIso(valor)) return QLatin1Char('\'') + valor.toString() + QLatin1Char('\'');
-    if (EsFecha(valor)) {
-        const QDateTime fecha = AFechaHora(valor);
-        return fecha.time() == QTime(0, 0) ? FormatoSql(fecha.date(), kF) : FormatoSql(fecha, kF);
-    }
+    const std::optional<QDateTime> fecha =
+        valor.isValid() && !valor.isNull() ? ComoFechaHora(valor) : std::optional<QDateTime>();
+    if (fecha) return fecha->time() == QTime(0, 0) ? FormatoSql(fecha->date(), kF) : FormatoSql(*fecha, kF);
     return FormatoSql(valor, kF);
 }
 
@@ -141,7 +134,7 @@ OrigenDatos Servicio::Lista(const QString& sql, const QString& conexion, const Q
 std::optional<Conductor> Servicio::BuscarConductor(const QString& identificacion) {
     const QString id = Texto(identificacion);
     const QString sql =
-        m_ini.SysVersion() == 2
+        m_ini.EsVersion4()
             ? m_sql.ArmarSelect(
                   QStringLiteral("RazonSocial AS NIT_NOM,IdTercero AS NIT_NIT,Codigo AS NIT_COD"),
                   QStringLiteral("Terceros"),
@@ -159,7 +152,7 @@ std::optional<Conductor> Servicio::BuscarConductor(const QString& identificacion
 std::optional<QString> Servicio::PrimerVehiculo(const QString& conductor) {
     const QString cdt = Texto(conductor);
     const QString sql =
-        m_ini.SysVersion() == 2
+        m_ini.EsVersion4()
             ? m_sql.ArmarSelect(QStringLiteral("IdVehiculo AS VEH_PLA,IdConductor AS VEH_CON"),
                                 QStringLiteral("Vehiculos"), QStringLiteral("IdConductor=") + cdt)
             : m_sql.ArmarSelect(QStringLiteral("VEH_PLA,VEH_CON"), QStringLiteral("VEHICULOS"),
@@ -174,7 +167,7 @@ std::optional<QString> Servicio::PrimerVehiculo(const QString& conductor) {
 std::optional<Vehiculo> Servicio::BuscarVehiculo(const QString& placa) {
     const QString pla = Texto(placa);
     const QString sql =
-        m_ini.SysVersion() == 2
+        m_ini.EsVersion4()
             ? m_sql.ArmarSelect(QStringLiteral("IdVehiculo AS VEH_PLA,IdConductor AS VEH_CON"),
                                 QStringLiteral("Vehiculos"), QStringLiteral("IdVehiculo=") + pla)
             : m_sql.ArmarSelect(QStringLiteral("VEH_PLA,VEH_CON"), QStringLiteral("VEHICULOS"),
@@ -189,7 +182,7 @@ std::optional<Vehiculo> Servicio::BuscarVehiculo(const QString& placa) {
 
 OrigenDatos Servicio::ListaConductores() {
     const QString sql =
-        m_ini.SysVersion() == 2
+        m_ini.EsVersion4()
             ? m_sql.ArmarSelect(QStringLiteral("IdTercero AS NIT_NIT,RazonSocial + ' '+ IdTercero AS DSNIT"),
                                 QStringLiteral("Terceros"), QStringLiteral("EsConductor<>0"),
                                 QStringLiteral("RazonSocial"))
@@ -213,7 +206,7 @@ void Servicio::CargarViajes(const QString& conductor, const Periodo& periodo,
     Cursor().Ejecutar(
         m_sql.ArmarDelete(QStringLiteral("TMPVIA"), QStringLiteral("TMP_CON=") + Texto(conductor)));
 
-    const bool version4 = m_ini.SysVersion() == 2;
+    const bool version4 = m_ini.EsVersion4();
     const QString sql =
         version4 ? m_sql.ArmarSelect(
                        QStringLiteral("M.IdConductor AS PLA_CON,M.Manifiesto AS PLA_NUM,M.IdCia AS "
@@ -626,7 +619,7 @@ void Servicio::Guardar(const DatosLiquidacion& d, const TrabajoLiquidacion& trab
         .Valor(QStringLiteral("LIQ_USU"), d.usuario, kT);
     cursor.Ejecutar(m_sql.ArmarInsert(QStringLiteral("LIQUIDA"), liquida));
 
-    const QString tipoViaje = m_ini.SysVersion() == 2 ? QStringLiteral("'MUC'") : QStringLiteral("'PLT'");
+    const QString tipoViaje = m_ini.EsVersion4() ? QStringLiteral("'MUC'") : QStringLiteral("'PLT'");
     std::vector<CamposSql> filas;
     const auto escribir = [&](const QString& tabla, bool todas) {
         if (filas.empty() || (!todas && filas.size() < FilasPorSentencia)) return;
@@ -686,7 +679,7 @@ void Servicio::CopiarViajesGuardados(const QString& conductor, const Periodo& pe
                               FormatoSql(periodo.mes, kI) + QStringLiteral(" AND VIA_ANO=") +
                               FormatoSql(periodo.ano, kI);
 
-    if (m_ini.SysVersion() != 2) {
+    if (!m_ini.EsVersion4()) {
         // Version 3: the host's manifests, documents and localities are linked into the own
         // database, and one statement copies every stored trip with what the host still has.
         const QString mov = m_ini.SysCnxString(QStringLiteral("MOV"), periodo.ano);
