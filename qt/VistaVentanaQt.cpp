@@ -138,7 +138,7 @@ void VistaVentanaQt::ConstruirDisposicion() {
         columna->addLayout(grilla, 1);
         for (const auto& c : m_ventana->Controles()) {
             const Celda* celda = c->Ubicacion();
-            if (!celda) continue;
+            if (!celda || celda->pie) continue;
             const Control* cont = c->Contenedor();
             const int pagina = cont && cont->Tipo() == TipoControl::Pestanas ? std::max(0, c->Pagina()) : -1;
             if (cont != clave.first || pagina != clave.second) continue;

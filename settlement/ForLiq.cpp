@@ -122,6 +122,8 @@ void ForLiq::Componer() {
     FmeDat.SetCaption(QStringLiteral("Conductor:"));
     FmePer.SetCaption(QStringLiteral("Período:"));
     FmeBus.SetVisible(false);
+    // Opaque, as it covers the top of the tab control.
+    FmeBus.SetColorFondo(BackColor());
     Disponer({
                  {FmeDat, En(0, 0)},
                  {FmePer, En(0, 1)},
@@ -312,22 +314,23 @@ void ForLiq::Componer() {
     importe(MeVal);
     ImgAdd.SetPicture(QStringLiteral("liq_agregar.png"));
     ImgDel.SetPicture(QStringLiteral("liq_quitar.png"));
-    // Each frame spans two columns, so the entry row of the other concepts can use them.
+    // The frames span the columns of the entry row of the other concepts.
     Disponer(&SSTab1, 1,
              {
                  {Frame1, En(0, 0).Abarca(1, 2)},
                  {Frame3, En(0, 2).Abarca(1, 2)},
-                 {FmeLiq, En(0, 4).Abarca(1, 2)},
-                 {LbDetalle, En(1, 0).Abarca(1, 6)},
+                 {FmeLiq, En(0, 4).Abarca(1, 3)},
+                 {LbDetalle, En(1, 0).Abarca(1, 7)},
                  {LbCon, En(2, 0).Alinear(Ajuste::Derecha)},
                  {DcCon, En(2, 1).Abarca(1, 2).Ancho(36)},
                  {LbVal, En(2, 3).Alinear(Ajuste::Derecha)},
-                 {MeVal, En(2, 4).Ancho(Cifra)},
+                 {MeVal, En(2, 4).Ancho(Cifra).Alinear(Ajuste::Izquierda)},
                  {ImgAdd, En(2, 5).Alinear(Ajuste::Izquierda)},
-                 {ImgDel, En(2, 5).Alinear(Ajuste::Centro)},
+                 {ImgDel, En(2, 6).Alinear(Ajuste::Izquierda)},
                  {DgCon, En(3, 1).Abarca(1, 4).Alto(6)},
              })
-        .EstirarFila(3);
+        .EstirarFila(3)
+        .EstirarColumna(6);
 
     for (const auto& b : std::initializer_list<std::pair<Boton*, const char16_t*>>{
              {&CmdNue, u"Nueva Liquidación"},

@@ -21,6 +21,10 @@ Rejilla& Rejilla::EstirarFila(int fila, int factor) {
 Rejilla& Rejilla::Pie(std::vector<Boton*> botones, Ajuste ajuste) {
     m_pie = std::move(botones);
     m_ajustePie = ajuste;
+    Celda enPie;
+    enPie.pie = true;
+    for (Boton* b : m_pie)
+        b->Ubicar(enPie);
     Recalcular();
     return *this;
 }
@@ -77,7 +81,7 @@ public:
     std::vector<Control*> Hijos(const ClaveRejilla& clave) const {
         std::vector<Control*> r;
         for (const auto& c : m_v.Controles())
-            if (c->Ubicacion() && ClaveDe(*c) == clave) r.push_back(c.get());
+            if (c->Ubicacion() && !c->Ubicacion()->pie && ClaveDe(*c) == clave) r.push_back(c.get());
         return r;
     }
 

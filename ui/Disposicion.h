@@ -29,6 +29,8 @@ struct Celda {
     Ajuste ajuste = Ajuste::Llenar;
     // Kept at the top of its cell instead of centred (a frame laid over another control).
     bool arriba = false;
+    // A button of the row under the grid (Rejilla::Pie) rather than of a cell.
+    bool pie = false;
 
     constexpr Celda Abarca(int nFilas, int nColumnas) const {
         Celda c = *this;
