@@ -58,6 +58,7 @@ TEST(DisposicionQt, CadaVentanaCabeEnLasPantallasPequenas) {
         [&] { return &p.app.Formulario<ForIni>(); },
         [&] { return p.app.FormularioPorNombre(QStringLiteral("ForCie")); },
         [&] { return p.app.FormularioPorNombre(QStringLiteral("ForLiq")); },
+        [&] { return p.app.FormularioPorNombre(QStringLiteral("ForCon")); },
     };
     for (const auto& abrir : ventanas) {
         Ventana* v = abrir();
