@@ -290,6 +290,12 @@ QSize VistaVentanaQt::TamanoExterior() const {
     if (m_dispuesta && m_lienzo->layout()) {
         // The layout's size, and not less than the size the window asks for in font units;
         // bounded by the screen, down to the layout's least size (grids give up rows first).
+        // Until a window is first shown its layouts keep the sizes they measured when built:
+        // captions set since (Load sets many) count only once every layout measures again.
+        for (QLayout* capa : m_superior->findChildren<QLayout*>())
+            capa->invalidate();
+        for (QWidget* hijo : m_superior->findChildren<QWidget*>())
+            hijo->updateGeometry();
         m_superior->ensurePolished();
         const QFontMetrics fm(m_lienzo->font());
         s = m_lienzo->sizeHint().expandedTo(

@@ -207,8 +207,8 @@ void ForLiq::Componer() {
     TxtObs.SetMaxLength(100);
     Disponer(&SSTab1, 0,
              {
-                 {DgVia, En(0, 0).Abarca(1, 8).Alto(11)},
-                 {DgRes, En(1, 0).Abarca(7, 1).Ancho(44).Alto(8)},
+                 {DgVia, En(0, 0).Abarca(1, 8).Alto(14)},
+                 {DgRes, En(1, 0).Abarca(7, 1).Ancho(44).Alto(10)},
                  {LbPla, En(1, 1)},
                  {LbCia, En(1, 2)},
                  {LbVp, En(1, 3)},
@@ -327,7 +327,7 @@ void ForLiq::Componer() {
                  {MeVal, En(2, 4).Ancho(Cifra).Alinear(Ajuste::Izquierda)},
                  {ImgAdd, En(2, 5).Alinear(Ajuste::Izquierda)},
                  {ImgDel, En(2, 6).Alinear(Ajuste::Izquierda)},
-                 {DgCon, En(3, 1).Abarca(1, 4).Alto(6)},
+                 {DgCon, En(3, 1).Abarca(1, 4).Alto(9)},
              })
         .EstirarFila(3)
         .EstirarColumna(6);

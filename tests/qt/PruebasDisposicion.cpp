@@ -10,12 +10,14 @@
 #include "app/ModCon.h"
 #include "common/Reloj.h"
 #include "qt/FrenteQt.h"
+#include "qt/VistaVentanaQt.h"
 #include "soporte/ProgramaPrueba.h"
 #include "ui/Aplicacion.h"
 #include "ventanas/Ventanas.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -68,17 +70,24 @@ TEST(DisposicionQt, CadaVentanaCabeEnLasPantallasPequenas) {
         ASSERT_TRUE(v);
         QWidget* w = p.frente.Widget(v);
         ASSERT_TRUE(w);
-        // The least size the window can take with nothing clipped: its layout's.
+        // The least size the window can take with nothing clipped: its layout's; a window
+        // without one keeps its fixed size. On a small screen the front end shrinks a window
+        // down to that.
         w->ensurePolished();
-        const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
+        for (QLayout* capa : w->findChildren<QLayout*>())
+            capa->invalidate();
+        for (QWidget* hijo : w->findChildren<QWidget*>())
+            hijo->updateGeometry();
+        const bool conCapa = p.frente.Vista(v)->Lienzo()->layout() != nullptr;
+        const QSize minimo = conCapa ? w->minimumSizeHint() : w->minimumSize();
         for (const Pantalla& s : Pantallas) {
             SCOPED_TRACE(QStringLiteral("%1x%2 a %3").arg(s.ancho).arg(s.alto).arg(s.escala).toStdString());
             EXPECT_LE((minimo.width() + 2 * BordeVentana) * s.escala, s.ancho);
             EXPECT_LE((minimo.height() + BarraTitulo + BordeVentana) * s.escala, s.alto - BarraTareas);
         }
         // Shown at that size, every caption is whole and every box as wide as its layout asks.
+        w->setFixedSize(minimo);
         w->show();
-        w->resize(minimo);
         qApp->processEvents();
         for (QLabel* etiqueta : w->findChildren<QLabel*>()) {
             if (etiqueta->objectName().isEmpty() || !etiqueta->isVisibleTo(w) || etiqueta->wordWrap() ||
@@ -93,6 +102,9 @@ TEST(DisposicionQt, CadaVentanaCabeEnLasPantallasPequenas) {
             SCOPED_TRACE(caja->objectName().toStdString());
             EXPECT_GE(caja->width(), caja->minimumWidth());
         }
+        // LIQ_CAPTURAS names a folder for a picture of each window as drawn here.
+        if (const QString carpeta = qEnvironmentVariable("LIQ_CAPTURAS"); !carpeta.isEmpty())
+            w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
         w->hide();
     }
 }
