@@ -65,7 +65,7 @@ ForAce::ForAce(ModCon& con)
                  {Shape3, banda},
                  {imgLogo, banda},
                  {lblTitle, En(0, 0).Alinear(Ajuste::Izquierda)},
-                 {lblVersion, En(1, 0).Alinear(Ajuste::Izquierda)},
+                 {lblVersion, En(1, 0).Alinear(Ajuste::Izquierda).Arriba()},
                  {Picture1, En(2, 0)},
                  {LabComp, En(3, 0)},
                  {Line1, En(4, 0).Alto(0.05)},
