@@ -7,6 +7,7 @@
 #include "ui/Teclas.h"
 #include "ui/Ventana.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -206,6 +207,7 @@ void AdaptadorControl::ActualizarComun() {
             break;
         case TipoControl::Etiqueta:
         case TipoControl::Opcion:
+        case TipoControl::Casilla:
         case TipoControl::Marco:
             p.setColor(grupo, QPalette::WindowText, texto);
             p.setColor(grupo, QPalette::Text, texto);
@@ -518,6 +520,29 @@ protected:
 private:
     Opcion& m_opcion;
     QRadioButton* m_radio;
+};
+
+class CasillaQt : public AdaptadorControl {
+public:
+    CasillaQt(VistaVentanaQt& vista, Casilla& c) : AdaptadorControl(vista, c), m_casilla(c) {
+        m_caja = new QCheckBox(vista.Lienzo());
+        FijarWidget(m_caja);
+        QObject::connect(m_caja, &QCheckBox::clicked, this, [this](bool marcada) {
+            Casilla* c = &m_casilla;
+            if (Despachar([c, marcada] { c->SetValue(marcada); })) ActualizarTodo();
+        });
+    }
+
+protected:
+    void ActualizarContenido(Aviso) override {
+        if (m_caja->text() != m_casilla.Caption()) m_caja->setText(m_casilla.Caption());
+        if (m_caja->isChecked() != m_casilla.Value()) m_caja->setChecked(m_casilla.Value());
+    }
+    bool TeclaParaWidget(const TeclaClasica& t) const override { return t.codigo == Tecla::Espacio; }
+
+private:
+    Casilla& m_casilla;
+    QCheckBox* m_caja;
 };
 
 // Drop-down lists: the fixed list and the data-bound combo.
@@ -969,6 +994,8 @@ std::unique_ptr<AdaptadorControl> CrearAdaptador(VistaVentanaQt& vista, Control&
         return std::make_unique<ImagenQt>(vista, static_cast<Imagen&>(c));
     case TipoControl::Forma:
         return std::make_unique<FormaQt>(vista, static_cast<Forma&>(c));
+    case TipoControl::Casilla:
+        return std::make_unique<CasillaQt>(vista, static_cast<Casilla&>(c));
     }
     return nullptr;
 }

@@ -40,7 +40,8 @@ enum class TipoControl {
     Marco,
     Pestanas,
     Imagen,
-    Forma
+    Forma,
+    Casilla
 };
 
 // What changed in a control (or a window), as its front end is told: the front end redraws

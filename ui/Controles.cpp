@@ -402,6 +402,29 @@ QVariant Opcion::Propiedad(const QString& nombre) const {
 }
 
 // ---------------------------------------------------------------------------------------------
+Casilla::Casilla(Ventana& v, QString nombre, int indice)
+    : Control(v, TipoControl::Casilla, std::move(nombre), indice) {}
+
+void Casilla::SetCaption(const QString& v) {
+    if (v == m_caption) return;
+    m_caption = v;
+    Notificar(Aviso::Caption);
+}
+
+void Casilla::SetValue(bool v) {
+    if (v == m_valor) return;
+    m_valor = v;
+    Notificar(Aviso::Value);
+    Disparar(Formulario(), Click);
+}
+
+QVariant Casilla::Propiedad(const QString& nombre) const {
+    if (Es(nombre, "Caption")) return m_caption;
+    if (Es(nombre, "Value")) return m_valor;
+    return Control::Propiedad(nombre);
+}
+
+// ---------------------------------------------------------------------------------------------
 Lista::Lista(Ventana& v, QString nombre, int indice)
     : Control(v, TipoControl::Lista, std::move(nombre), indice) {}
 

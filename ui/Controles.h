@@ -159,6 +159,22 @@ private:
     bool m_valor = false;
 };
 
+// Check box. Setting Value to another state fires Click, as the classic box does.
+class Casilla : public Control {
+public:
+    Casilla(Ventana& v, QString nombre, int indice = -1);
+    const QString& Caption() const { return m_caption; }
+    void SetCaption(const QString& v);
+    bool Value() const { return m_valor; }
+    void SetValue(bool v);
+    QVariant Propiedad(const QString& nombre) const override;
+    QString ValorPrincipal() const override { return m_caption; }
+
+private:
+    QString m_caption;
+    bool m_valor = false;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Drop-down list (a combo box of fixed entries). Setting ListIndex fires Click, also when it
 // does not change; an index out of range raises ErrorEjecucion (380). List(i) out of range

@@ -270,6 +270,8 @@ TamanoLetras TamanoNatural(const Control& c) {
         return {4, 2};
     case TipoControl::Forma:
         return {1, 0.1};
+    case TipoControl::Casilla:
+        return {LargoTexto(static_cast<const Casilla&>(c).Caption()) + 4, 1.25};
     }
     return {10, 1};
 }

@@ -82,6 +82,8 @@ QString NombreTipo(TipoControl t) {
         return QStringLiteral("Imagen");
     case TipoControl::Forma:
         return QStringLiteral("Forma");
+    case TipoControl::Casilla:
+        return QStringLiteral("Casilla");
     }
     return QStringLiteral("?");
 }
@@ -628,6 +630,9 @@ void Ejecucion::Click(const Linea& l, bool doble) {
     if (!c.Enabled()) return;
     if (c.Tipo() == TipoControl::Opcion) {
         static_cast<Opcion&>(c).SetValue(true);
+    } else if (c.Tipo() == TipoControl::Casilla) {
+        auto& casilla = static_cast<Casilla&>(c);
+        casilla.SetValue(!casilla.Value());
     } else {
         c.DispararClick();
     }
@@ -694,6 +699,9 @@ void Ejecucion::Marcar(const Linea& l) {
         Enfocar(w, c);
         auto& opcion = static_cast<Opcion&>(c);
         if (!opcion.Value()) opcion.SetValue(true);
+    } else if (c.Tipo() == TipoControl::Casilla) {
+        Enfocar(w, c);
+        static_cast<Casilla&>(c).SetValue(valor != 0);
     } else {
         Fallar(l, QStringLiteral("una casilla o un botón de opción"), NombreTipo(c.Tipo()));
     }
