@@ -106,9 +106,10 @@ void ForCon::Editar() {
         if (!m_con.ValidarCampo(TxtCod.Text(), QString(), TxtCod.ToolTip(), &TxtCod)) return;
         paso([this] { RellenarCodigo(); });
         paso([this] {
-            if (m_servicio.Buscar(TxtCod.Text().trimmed()))
+            if (m_servicio.Buscar(TxtCod.Text().trimmed())) {
+                SeguirCursor();
                 MostrarActual();
-            else
+            } else
                 LimpiarCampos();
         });
         paso([this] { TxtNom.SetFocus(); });

@@ -166,16 +166,20 @@ void VentanaRegistro::Navegar(int indice) {
             if (movimiento == Movimiento::Siguiente) cursor.Mover(Movimiento::Ultimo);
             if (movimiento == Movimiento::Anterior) cursor.Mover(Movimiento::Primero);
         }
-        const long posicion = cursor.Posicion();
-        LabReg.SetCaption(QString::number(posicion));
-        // The grid follows the cursor, as a grid bound to it does.
-        m_ligando = true;
-        const auto error = Intentar([&] { DgTabla.SetRow(int(posicion) - 1); });
-        m_ligando = false;
-        if (error) throw *error;
-        if (posicion > 0) MostrarActual();
+        SeguirCursor();
+        if (cursor.Posicion() > 0) MostrarActual();
     });
     SetMousePointer(Puntero::Normal);
+}
+
+void VentanaRegistro::SeguirCursor() {
+    const long posicion = Cursor().Posicion();
+    LabReg.SetCaption(QString::number(posicion));
+    // The grid follows the cursor, as a grid bound to it does.
+    m_ligando = true;
+    const auto error = Intentar([&] { DgTabla.SetRow(int(posicion) - 1); });
+    m_ligando = false;
+    if (error) throw *error;
 }
 
 void VentanaRegistro::GrillaElegida() {

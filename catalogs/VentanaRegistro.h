@@ -62,6 +62,8 @@ protected:
     void Relistar();
     // The grid's caption and columns, set at every binding.
     void FijarGrilla(const QString& caption, std::vector<ColumnaLista> columnas);
+    // The position label and the grid's current row follow the cursor.
+    void SeguirCursor();
     // The hourglass while a command runs; back to normal afterwards, also on failure.
     Pasos Comando();
     // Closes the cursor and the window.
