@@ -74,7 +74,8 @@ VentanaRegistro::VentanaRegistro(ModCon& con, const QString& nombre)
 }
 
 void VentanaRegistro::Componer(std::initializer_list<Pieza> campos) {
-    Disponer(FmeDat, campos);
+    // The fields take the width the grid leaves.
+    Disponer(FmeDat, campos).EstirarColumna(1);
     constexpr double AnchoPosicion = 8;
     Disponer({
                  {FmeDat, En(0, 0).Abarca(1, 6)},
