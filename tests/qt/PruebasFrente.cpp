@@ -8,6 +8,7 @@
 #include "ui/Controles.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,7 +28,8 @@ public:
           TxtB(Agregar<CajaTexto>(QStringLiteral("TxtB"))), CmdFin(Agregar<Boton>(QStringLiteral("CmdFin"))),
           DgDatos(Agregar<Grilla>(QStringLiteral("DgDatos"))),
           MeVal(Agregar<CajaMascara>(QStringLiteral("MeVal"))), OptA(Agregar<Opcion>(QStringLiteral("OptA"))),
-          OptB(Agregar<Opcion>(QStringLiteral("OptB"))), CboMes(Agregar<Lista>(QStringLiteral("CboMes"))) {
+          OptB(Agregar<Opcion>(QStringLiteral("OptB"))), CboMes(Agregar<Lista>(QStringLiteral("CboMes"))),
+          CheA(Agregar<Casilla>(QStringLiteral("CheA"))) {
         SetCaption(QStringLiteral("Prueba"));
         SetTamano(320, 270);
         TxtA.Mover(10, 10, 150, 21);
@@ -45,6 +47,9 @@ public:
         for (const char* mes : {"enero", "febrero", "marzo"})
             CboMes.AddItem(QString::fromLatin1(mes));
         CboMes.Click = [this] { ++clicsMes; };
+        CheA.Mover(180, 10, 20, 21);
+        CheA.SetCaption(QStringLiteral("Marca"));
+        CheA.Click = [this] { ++clicsCasilla; };
         // The box's own filter: "x" never gets in, "a" becomes "A".
         TxtA.KeyPress = [](int& k) {
             if (k == 'x')
@@ -73,6 +78,8 @@ public:
     Opcion& OptA;
     Opcion& OptB;
     Lista& CboMes;
+    Casilla& CheA;
+    int clicsCasilla = 0;
     int focosB = 0;
     int clicsMes = 0;
     int activaciones = 0;
@@ -245,6 +252,21 @@ TEST(FrenteQt, OpcionesYListasLasDecideLaVentanaNeutral) {
     EXPECT_EQ(v.clicsMes, 1);
     ASSERT_TRUE(e.frente.Despachar([&] { v.CboMes.SetListIndex(2); }));
     EXPECT_EQ(cbo->currentText(), QStringLiteral("marzo"));
+}
+
+TEST(FrenteQt, LaCasillaLaDecideLaVentanaNeutral) {
+    Entorno e;
+    VentanaPrueba& v = e.Abrir();
+    auto* che = ControlQt<QCheckBox>(QStringLiteral("VentanaPrueba"), QStringLiteral("CheA"));
+    ASSERT_TRUE(che);
+    EXPECT_EQ(che->text(), QStringLiteral("Marca"));
+    QTest::mouseClick(che, Qt::LeftButton);
+    EXPECT_TRUE(v.CheA.Value());
+    QTest::mouseClick(che, Qt::LeftButton);
+    EXPECT_FALSE(v.CheA.Value());
+    EXPECT_EQ(v.clicsCasilla, 2);
+    ASSERT_TRUE(e.frente.Despachar([&] { v.CheA.SetValue(true); }));
+    EXPECT_TRUE(che->isChecked());
 }
 
 TEST(FrenteQt, ClicYCuadroDeCierreVanALaVentanaNeutral) {

@@ -198,6 +198,20 @@ TEST(Opcion, UnaPorContenedor) {
     EXPECT_EQ(e.registro, QStringList({"OptX(2).Click"}));
 }
 
+TEST(Casilla, CadaCambioDisparaClick) {
+    ConVentana e;
+    auto& casilla = e.v->Agregar<Casilla>(QStringLiteral("CheCon"));
+    Espiar(casilla, e.registro);
+    casilla.SetCaption(QStringLiteral("Modificar Contraseña"));
+    EXPECT_FALSE(casilla.Value());
+    casilla.SetValue(true);
+    casilla.SetValue(true); // no change: no Click
+    casilla.SetValue(false);
+    EXPECT_EQ(e.registro, QStringList({"CheCon.Click", "CheCon.Click"}));
+    EXPECT_EQ(casilla.Propiedad(QStringLiteral("Value")), QVariant(false));
+    EXPECT_EQ(casilla.ValorPrincipal(), QStringLiteral("Modificar Contraseña"));
+}
+
 TEST(Lista, ListIndexDisparaClickYValida) {
     ConVentana e;
     auto& lista = e.v->Agregar<Lista>(QStringLiteral("CboMes"));
