@@ -61,6 +61,8 @@ TEST(DisposicionQt, CadaVentanaCabeEnLasPantallasPequenas) {
         [&] { return p.app.FormularioPorNombre(QStringLiteral("ForCie")); },
         [&] { return p.app.FormularioPorNombre(QStringLiteral("ForLiq")); },
         [&] { return p.app.FormularioPorNombre(QStringLiteral("ForCon")); },
+        [&] { return p.app.FormularioPorNombre(QStringLiteral("ForTar")); },
+        [&] { return p.app.FormularioPorNombre(QStringLiteral("ForUsu")); },
     };
     for (const auto& abrir : ventanas) {
         Ventana* v = abrir();
