@@ -3,12 +3,20 @@
 # another one changed.
 #   correr.sh RUNNER BASE FILE                 every line must hold (exit 0)
 #   correr.sh RUNNER BASE FILE CODE LINE       the run must end with CODE, citing FILE:LINE
+#   correr.sh RUNNER BASE FILE -- FILE...      the files run one after the other on one copy
 set -u
 runner=$1
 base=$2
 guion=$3
 codigo=${4:-0}
 linea=${5:-}
+siguientes=""
+if [ "$codigo" = "--" ]; then
+    shift 4
+    siguientes="$*"
+    codigo=0
+    linea=""
+fi
 if [ ! -f "$base/SYSINI.INI" ]; then
     echo "no hay carpeta base en $base (la crea la prueba escenario_preparar)" >&2
     exit 1
@@ -17,7 +25,8 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/escenario.XXXXXX") || exit 1
 trap 'rm -rf "$tmp"' EXIT HUP INT TERM
 mkdir "$tmp/programa" || exit 1
 cp -R "$base"/. "$tmp/programa"/ || exit 1
-"$runner" --dir "$tmp/programa" "$guion" 2>"$tmp/salida"
+# shellcheck disable=SC2086
+"$runner" --dir "$tmp/programa" "$guion" $siguientes 2>"$tmp/salida"
 r=$?
 cat "$tmp/salida" >&2
 if [ -z "$linea" ]; then

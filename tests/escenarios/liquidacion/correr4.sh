@@ -4,11 +4,12 @@
 # LIQ_PG_CLAVE) under names of their own, plus the rows of anfitrion4.sql in the host
 # database. Both databases are dropped afterwards. Without a server the scenario is skipped
 # (exit 77).
-#   correr4.sh ADMIN RUNNER FILE
+#   correr4.sh ADMIN RUNNER FILE [FILE...]   further files run after it on the same demo
 set -u
 admin=$1
 runner=$2
 guion=$3
+shift 3
 aqui=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${LIQ_PG_SERVIDOR:-}" ]; then
     echo "no hay servidor PostgreSQL de prueba (LIQ_PG_SERVIDOR): se omite" >&2
@@ -48,4 +49,4 @@ if ! "$admin" demo --dir "$tmp/programa" --host 4 --servidor "$LIQ_PG_SERVIDOR" 
     exit 1
 fi
 psql_en "$anfitrion" -f "$aqui/anfitrion4.sql" || exit 1
-"$runner" --dir "$tmp/programa" "$guion"
+"$runner" --dir "$tmp/programa" "$guion" "$@"
