@@ -18,10 +18,10 @@ bool EnBlanco(const QString& texto) {
 } // namespace
 
 // Room for a row of the program's widest tables, so that a long list of rows does not grow
-// each of its lists several times.
+// each text several times.
 CamposSql::CamposSql(const QString& simboloDecimal) : m_simboloDecimal(simboloDecimal) {
-    m_columnas.reserve(20);
-    m_valores.reserve(20);
+    m_columnas.reserve(160);
+    m_valores.reserve(240);
 }
 
 CamposSql& CamposSql::Valor(const QString& columna, const QVariant& valor, const QString& tipo) {
@@ -29,16 +29,26 @@ CamposSql& CamposSql::Valor(const QString& columna, const QVariant& valor, const
 }
 
 CamposSql& CamposSql::Expresion(const QString& columna, const QString& expresion) {
-    m_columnas << columna;
-    m_valores << expresion;
+    if (!m_inicios.isEmpty()) {
+        m_columnas += QLatin1Char(',');
+        m_valores += QLatin1Char(',');
+    }
+    m_inicios.append({m_columnas.size(), m_valores.size()});
+    m_columnas += columna;
+    m_valores += expresion;
     return *this;
 }
 
 QString CamposSql::Asignaciones() const {
     QString texto;
-    for (qsizetype i = 0; i < m_columnas.size(); ++i) {
+    for (qsizetype i = 0; i < m_inicios.size(); ++i) {
+        const bool ultima = i + 1 == m_inicios.size();
+        const qsizetype finColumna = ultima ? m_columnas.size() : m_inicios[i + 1].first - 1;
+        const qsizetype finValor = ultima ? m_valores.size() : m_inicios[i + 1].second - 1;
         if (i > 0) texto += QLatin1Char(',');
-        texto += m_columnas[i] + QLatin1Char('=') + m_valores[i];
+        texto += QStringView(m_columnas).mid(m_inicios[i].first, finColumna - m_inicios[i].first);
+        texto += QLatin1Char('=');
+        texto += QStringView(m_valores).mid(m_inicios[i].second, finValor - m_inicios[i].second);
     }
     return texto;
 }
@@ -48,21 +58,39 @@ QString SqlBuilder::ArmarInsert(const QString& tabla, const CamposSql& fila) con
 }
 
 QString SqlBuilder::ArmarInsert(const QString& tabla, const std::vector<CamposSql>& filas) const {
-    const auto fallar = [&](const QString& porque) {
-        return ErrorEjecucion(NumErr::LlamadaInvalida,
-                              porque + QStringLiteral(" (") + tabla + QLatin1Char(')'),
-                              QStringLiteral("SqlBuilder"));
-    };
-    if (filas.empty() || filas.front().Vacia()) throw fallar(QStringLiteral("Inserción sin columnas"));
-    const QStringList& columnas = filas.front().ListaColumnas();
-    QString valores;
-    valores.reserve(qsizetype(filas.size()) * 160);
-    for (const CamposSql& f : filas) {
-        if (f.ListaColumnas() != columnas) throw fallar(QStringLiteral("Filas con columnas distintas"));
-        if (!valores.isEmpty()) valores += QStringLiteral("),(");
-        valores += f.Valores();
+    FilasSql insercion(tabla);
+    for (const CamposSql& f : filas)
+        insercion.Agregar(f);
+    return insercion.Sentencia();
+}
+
+namespace {
+
+ErrorEjecucion InsercionInvalida(const QString& porque, const QString& tabla) {
+    return ErrorEjecucion(NumErr::LlamadaInvalida, porque + QStringLiteral(" (") + tabla + QLatin1Char(')'),
+                          QStringLiteral("SqlBuilder"));
+}
+
+} // namespace
+
+void FilasSql::Agregar(const CamposSql& fila) {
+    if (fila.Vacia()) throw InsercionInvalida(QStringLiteral("Inserción sin columnas"), m_tabla);
+    if (m_filas == 0) {
+        m_columnas = fila.Columnas();
+        m_valores = QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + m_columnas +
+                    QStringLiteral(") VALUES (");
+    } else {
+        if (fila.Columnas() != m_columnas)
+            throw InsercionInvalida(QStringLiteral("Filas con columnas distintas"), m_tabla);
+        m_valores += QStringLiteral("),(");
     }
-    return ArmarInsert(tabla, filas.front().Columnas(), valores);
+    m_valores += fila.Valores();
+    ++m_filas;
+}
+
+QString FilasSql::Sentencia() const {
+    if (m_filas == 0) throw InsercionInvalida(QStringLiteral("Inserción sin columnas"), m_tabla);
+    return m_valores + QLatin1Char(')');
 }
 
 QString SqlBuilder::ArmarInsertSelect(const QString& tabla, const CamposSql& columnas, const QString& origen,

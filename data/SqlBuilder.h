@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <vector>
 
@@ -19,17 +21,39 @@ public:
     CamposSql& Valor(const QString& columna, const QVariant& valor, const QString& tipo);
     CamposSql& Expresion(const QString& columna, const QString& expresion);
 
-    bool Vacia() const { return m_columnas.isEmpty(); }
-    const QStringList& ListaColumnas() const { return m_columnas; }
+    bool Vacia() const { return m_inicios.isEmpty(); }
     // "A,B,C"; the values, or the expressions, in the same order; "A=1,B='x'".
-    QString Columnas() const { return m_columnas.join(QLatin1Char(',')); }
-    QString Valores() const { return m_valores.join(QLatin1Char(',')); }
+    const QString& Columnas() const { return m_columnas; }
+    const QString& Valores() const { return m_valores; }
     QString Asignaciones() const;
 
 private:
     QString m_simboloDecimal;
-    QStringList m_columnas;
-    QStringList m_valores;
+    // Both lists are kept joined, as the statements take them: a long list of rows then costs
+    // one text per row and list.
+    QString m_columnas;
+    QString m_valores;
+    // Where each column and its value begin in them.
+    QVarLengthArray<QPair<qsizetype, qsizetype>, 20> m_inicios;
+};
+
+// The rows of one multi-row INSERT ... VALUES, added one at a time so that a long list of rows
+// is never held as separate pieces. Every row must have the first row's columns.
+class FilasSql {
+public:
+    explicit FilasSql(const QString& tabla) : m_tabla(tabla) {}
+    // Raises ErrorEjecucion (NumErr::LlamadaInvalida) for a row without columns or with other
+    // columns than the first.
+    void Agregar(const CamposSql& fila);
+    int NumFilas() const { return m_filas; }
+    // INSERT INTO tabla (columns) VALUES (row),(row)...; raises as Agregar when there is no row.
+    QString Sentencia() const;
+
+private:
+    QString m_tabla;
+    QString m_columnas;
+    QString m_valores;
+    int m_filas = 0;
 };
 
 // Builds statements from pieces, in the program's one dialect (strings joined with "+",

@@ -89,6 +89,30 @@ CamposSql CamposViaje(const ViajeTrabajo& v) {
     return c;
 }
 
+// The inserts of a list of trip rows, FilasPorSentencia rows each, built as the rows come so
+// that a long month is held only as its statements.
+class InsercionViajes {
+public:
+    void Agregar(const ViajeTrabajo& v) {
+        if (!m_grupo) m_grupo.emplace(QStringLiteral("TMPVIA"));
+        m_grupo->Agregar(CamposViaje(v));
+        if (m_grupo->NumFilas() >= int(FilasPorSentencia)) Cerrar();
+    }
+    const std::vector<QString>& Sentencias() {
+        Cerrar();
+        return m_sentencias;
+    }
+
+private:
+    void Cerrar() {
+        if (m_grupo) m_sentencias.push_back(m_grupo->Sentencia());
+        m_grupo.reset();
+    }
+
+    std::optional<FilasSql> m_grupo;
+    std::vector<QString> m_sentencias;
+};
+
 // Calls alAvanzar at most every IntervaloAvance.
 class Avance {
 public:
@@ -267,8 +291,7 @@ void Servicio::CargarViajes(const QString& conductor, const Periodo& periodo,
     };
 
     Avance avanzar(alAvanzar);
-    std::vector<ViajeTrabajo> viajes;
-    viajes.reserve(std::size_t(manifiestos.NumRegistros()));
+    InsercionViajes insercion;
     for (manifiestos.Mover(Movimiento::Primero); !manifiestos.FinDatos();
          manifiestos.Mover(Movimiento::Siguiente)) {
         avanzar();
@@ -302,27 +325,24 @@ void Servicio::CargarViajes(const QString& conductor, const Periodo& periodo,
         v.nombreDestino = nombre(des);
         v.pago = tarifa->pago;
         v.anticipo = tarifa->anticipo;
-        viajes.push_back(std::move(v));
+        insercion.Agregar(v);
     }
     tarifas.Cerrar();
     localidades.Cerrar();
     manifiestos.Cerrar();
 
     TransaccionDatos transaccion(Cursor());
-    InsertarViajes(viajes, alAvanzar);
+    InsertarViajes(insercion.Sentencias(), alAvanzar);
     transaccion.Confirmar();
 }
 
 // Rows go in by groups, one statement each: "VALUES (a),(b),(c)".
-void Servicio::InsertarViajes(const std::vector<ViajeTrabajo>& viajes,
+void Servicio::InsertarViajes(const std::vector<QString>& sentencias,
                               const std::function<void()>& alAvanzar) {
     Avance avanzar(alAvanzar);
-    for (std::size_t i = 0; i < viajes.size(); i += FilasPorSentencia) {
+    for (const QString& sentencia : sentencias) {
         avanzar();
-        std::vector<CamposSql> filas;
-        for (std::size_t j = i; j < std::min(viajes.size(), i + FilasPorSentencia); ++j)
-            filas.push_back(CamposViaje(viajes[j]));
-        Cursor().Ejecutar(m_sql.ArmarInsert(QStringLiteral("TMPVIA"), filas));
+        Cursor().Ejecutar(sentencia);
     }
 }
 
@@ -344,7 +364,9 @@ bool Servicio::AgregarViaje(const ViajeManual& viaje, const QDate& fecha) {
     v.nombreOrigen = v.nombreDestino = QStringLiteral("NO ESTABLECIDO");
     v.pago = viaje.pago;
     v.anticipo = viaje.anticipo;
-    InsertarViajes({v}, {});
+    InsercionViajes insercion;
+    insercion.Agregar(v);
+    InsertarViajes(insercion.Sentencias(), {});
     return true;
 }
 
@@ -620,11 +642,17 @@ void Servicio::Guardar(const DatosLiquidacion& d, const TrabajoLiquidacion& trab
     cursor.Ejecutar(m_sql.ArmarInsert(QStringLiteral("LIQUIDA"), liquida));
 
     const QString tipoViaje = m_ini.EsVersion4() ? QStringLiteral("'MUC'") : QStringLiteral("'PLT'");
-    std::vector<CamposSql> filas;
-    const auto escribir = [&](const QString& tabla, bool todas) {
-        if (filas.empty() || (!todas && filas.size() < FilasPorSentencia)) return;
-        cursor.Ejecutar(m_sql.ArmarInsert(tabla, filas));
-        filas.clear();
+    std::optional<FilasSql> filas;
+    const auto agregar = [&](const QString& tabla, const CamposSql& fila) {
+        if (!filas) filas.emplace(tabla);
+        filas->Agregar(fila);
+        if (filas->NumFilas() < int(FilasPorSentencia)) return;
+        cursor.Ejecutar(filas->Sentencia());
+        filas.reset();
+    };
+    const auto terminar = [&] {
+        if (filas) cursor.Ejecutar(filas->Sentencia());
+        filas.reset();
     };
     for (const ViajeTrabajo& v : trabajo.viajes) {
         CamposSql c = CamposPeriodo(QStringLiteral("VIA"), QStringLiteral("VIA_CON"), d.periodo, d.conductor);
@@ -634,18 +662,16 @@ void Servicio::Guardar(const DatosLiquidacion& d, const TrabajoLiquidacion& trab
             .Expresion(QStringLiteral("VIA_ANT"), Literal(v.anticipo))
             .Expresion(QStringLiteral("VIA_VAL"), Literal(v.pago))
             .Expresion(QStringLiteral("VIA_TIP"), tipoViaje);
-        filas.push_back(std::move(c));
-        escribir(QStringLiteral("VIAJES"), false);
+        agregar(QStringLiteral("VIAJES"), c);
     }
-    escribir(QStringLiteral("VIAJES"), true);
+    terminar();
     for (const LineaConcepto& l : trabajo.conceptos) {
         CamposSql c = CamposPeriodo(QStringLiteral("DET"), QStringLiteral("DET_CDT"), d.periodo, d.conductor);
         c.Valor(QStringLiteral("DET_CON"), l.concepto, kT)
             .Expresion(QStringLiteral("DET_VAL"), Literal(l.valor));
-        filas.push_back(std::move(c));
-        escribir(QStringLiteral("DETLIQUIDA"), false);
+        agregar(QStringLiteral("DETLIQUIDA"), c);
     }
-    escribir(QStringLiteral("DETLIQUIDA"), true);
+    terminar();
     transaccion.Confirmar();
 }
 
@@ -726,7 +752,7 @@ void Servicio::CopiarViajesGuardados(const QString& conductor, const Periodo& pe
                             m_ini.IniCnnLiquida());
     RecordCursor host;
     host.SetConexion(m_ini.SysCnxPar());
-    std::vector<ViajeTrabajo> viajes;
+    InsercionViajes insercion;
     for (guardados.Mover(Movimiento::Primero); !guardados.FinDatos();
          guardados.Mover(Movimiento::Siguiente)) {
         ViajeTrabajo v;
@@ -756,13 +782,13 @@ void Servicio::CopiarViajesGuardados(const QString& conductor, const Periodo& pe
         v.fecha = guardados.Campo(QStringLiteral("VIA_FEC"));
         v.pago = Importe(guardados.Campo(QStringLiteral("VIA_VAL"), false));
         v.anticipo = Importe(guardados.Campo(QStringLiteral("VIA_ANT"), false));
-        viajes.push_back(std::move(v));
+        insercion.Agregar(v);
     }
     host.Cerrar();
     guardados.Cerrar();
-    if (viajes.empty()) return;
+    if (insercion.Sentencias().empty()) return;
     TransaccionDatos transaccion(Cursor());
-    InsertarViajes(viajes, {});
+    InsertarViajes(insercion.Sentencias(), {});
     transaccion.Confirmar();
 }
 

@@ -192,7 +192,9 @@ private:
     RecordCursor& Cursor();
     // The three kinds of stored rows of the month, inside the caller's transaction.
     void BorrarGuardada(const QString& conductor, const Periodo& periodo);
-    void InsertarViajes(const std::vector<ViajeTrabajo>& viajes, const std::function<void()>& alAvanzar);
+    // Runs the inserts of trip rows (built by the one routine that pairs a trip's columns and
+    // values).
+    void InsertarViajes(const std::vector<QString>& sentencias, const std::function<void()>& alAvanzar);
     QString Texto(const QVariant& valor) const;
     OrigenDatos Lista(const QString& sql, const QString& conexion, const QString& titulo);
 
