@@ -13,10 +13,26 @@ QString ConSeparador(QString texto, const QLocale& locale) {
     texto.replace(QLatin1Char('.'), locale.decimalPoint());
     return texto;
 }
+// The point of a number's plain text becomes the configured symbol, with which it is read back.
+QString ConSimbolo(QString texto, const QString& simboloDecimal) {
+    const QString s = simboloDecimal.trimmed();
+    texto.replace(QLatin1Char('.'), s.isEmpty() ? QStringLiteral(",") : s.left(1));
+    return texto;
+}
 } // namespace
 
 QString NumeroEnTexto(const Moneda& valor, const QLocale& locale) {
     return ConSeparador(valor.ATexto(), locale);
+}
+
+QString NumeroEnTexto(const Moneda& valor, const QString& simboloDecimal) {
+    return ConSimbolo(valor.ATexto(), simboloDecimal);
+}
+
+QString NumeroEnTexto(float valor, const QString& simboloDecimal) {
+    QString texto = QString::number(double(valor), 'g', 7);
+    if (texto.contains(QLatin1Char('e'))) texto = QString::number(double(valor), 'f', 0);
+    return ConSimbolo(texto, simboloDecimal);
 }
 
 QString NumeroEnTexto(float valor, const QLocale& locale) {

@@ -22,3 +22,6 @@ void BotonesAlPie(Ventana& ventana, Boton& aceptar, const QString& textoAceptar,
 // (1500000, 8,5). A single (a float's value) keeps seven significant digits, so 0.1 reads 0.1.
 QString NumeroEnTexto(const Moneda& valor, const QLocale& locale);
 QString NumeroEnTexto(float valor, const QLocale& locale);
+// The same with the configured decimal symbol, so that LeerImporte reads the figure back.
+QString NumeroEnTexto(const Moneda& valor, const QString& simboloDecimal);
+QString NumeroEnTexto(float valor, const QString& simboloDecimal);

@@ -131,9 +131,9 @@ void ForPmt::Activar() {
         const QLocale& locale = App().Locale();
         paso([&] { TxtDir.SetText(ini.SysDirVarsen()); });
         paso([&] {
-            MeSml.SetText(NumeroEnTexto(ini.IniSalMinimo(), locale));
-            MeSeg.SetText(NumeroEnTexto(ini.IniSeguro(), locale));
-            MePor.SetText(NumeroEnTexto(ini.IniPorcentaje(), locale));
+            MeSml.SetText(NumeroEnTexto(ini.IniSalMinimo(), m_con.SimboloDecimal()));
+            MeSeg.SetText(NumeroEnTexto(ini.IniSeguro(), m_con.SimboloDecimal()));
+            MePor.SetText(NumeroEnTexto(ini.IniPorcentaje(), m_con.SimboloDecimal()));
         });
         paso([&] {
             MeFec.SetFormat(ini.IniFmtMedio());
@@ -167,13 +167,20 @@ void ForPmt::Aceptar() {
             seguir = m_con.ValidarCampo(MeSml.Text(), QStringLiteral(">0"), MeSml.ToolTip(), &MeSml);
         });
         if (!seguir) return;
-        paso([&] { MeSeg.SetText(NumeroOCero(MeSeg.Text(), locale)); });
+        // A blank percentage counts as 0; anything else must be a number, never silently 0.
+        const auto porcentajeValido = [&](CajaTexto& caja) {
+            if (caja.Text().trimmed().isEmpty()) caja.SetText(QStringLiteral("0"));
+            return m_con.ValidarCampo(caja.Text(), QStringLiteral(">=0"), caja.ToolTip(), &caja);
+        };
+        paso([&] { seguir = porcentajeValido(MeSeg); });
+        if (!seguir) return;
         // A date that is not one is put back silently: the stored working date is kept.
         paso([&] {
             if (!m_con.TextoAFecha(MeFec.Text()))
                 MeFec.SetText(Formatear(ini.IniFecha(), ini.IniFmtCorto(), locale));
         });
-        paso([&] { MePor.SetText(NumeroOCero(MePor.Text(), locale)); });
+        paso([&] { seguir = porcentajeValido(MePor); });
+        if (!seguir) return;
         paso([&] {
             if (!m_con.Sql().ExisteRuta(TxtDir.Text(), QString(), true, true)) {
                 TxtDir.SetFocus();
@@ -187,7 +194,7 @@ void ForPmt::Aceptar() {
 
         // The row's values as the columns hold them; the boxes hold the user's texts.
         const auto importe = [&](const CajaTexto& caja) {
-            const auto monto = TextoAMoneda(caja.Text(), locale);
+            const auto monto = LeerImporte(caja.Text(), m_con.SimboloDecimal());
             if (!monto)
                 throw ErrorEjecucion(
                     NumErr::TipoIncompatible,

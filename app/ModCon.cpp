@@ -51,7 +51,10 @@ QString HoraDoceHoras(const QTime& hora) {
 } // namespace
 
 ModCon::ModCon(Aplicacion& app, const Reloj& reloj, QString dirApp)
-    : m_app(app), m_reloj(reloj), m_dirApp(std::move(dirApp)) {}
+    : m_app(app), m_reloj(reloj), m_dirApp(std::move(dirApp)) {
+    // The masked boxes show typed amounts read with the configured symbol, as they are stored.
+    m_app.SetSimboloDecimal([this] { return SimboloDecimal(); });
+}
 
 ModCon::~ModCon() {
     // Same order as TerminarAplicacion: the configuration holds the other two.
@@ -147,7 +150,7 @@ void ModCon::Descargar(Ventana& ventana) {
 }
 
 QString ModCon::FormatoSql(const QVariant& valor, const QString& tipo) const {
-    return ::FormatoSql(valor, tipo, ObjetosCreados() ? Ini().IniSimboloDec() : QStringLiteral(","));
+    return ::FormatoSql(valor, tipo, SimboloDecimal());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,6 +195,10 @@ int FiltrarTeclaClase(int tecla, const QString& clase, const QString& extra, con
     // A blank inside the extra characters admits the space bar, so they are searched untrimmed.
     if (resultado == 0 && !extra.trimmed().isEmpty() && contiene(extra)) resultado = tecla;
     return resultado;
+}
+
+QString ModCon::SimboloDecimal() const {
+    return ObjetosCreados() ? Ini().IniSimboloDec() : QStringLiteral(",");
 }
 
 int ModCon::FiltrarTecla(int tecla, const QString& clase, const QString& extra) {
@@ -276,15 +283,17 @@ bool ModCon::ValidarCampo(const QString& valor, const QString& regla, const QStr
                 return;
             }
             const QString r = regla.toUpper().trimmed();
-            const QLocale& locale = m_app.Locale();
             if (r == QLatin1String("F")) {
                 if (!TextoAFecha(valor))
                     rechazar(deTipo, QStringLiteral(" debe ser de tipo FECHA!"), invalido);
             } else if (r == QLatin1String("N") || r == QLatin1String(">0") || r == QLatin1String(">=0") ||
                        r == QLatin1String("<>0")) {
-                const auto monto = EsNumerico(valor, locale) ? TextoAMoneda(valor, locale) : std::nullopt;
-                if (!monto) {
+                // Read with the configured decimal symbol, as the key filter enters it.
+                const auto monto = LeerImporte(valor, SimboloDecimal());
+                if (!NormalizarNumero(valor, SimboloDecimal())) {
                     rechazar(deTipo, QStringLiteral(" debe ser de tipo NUMERICO!"), invalido);
+                } else if (!monto || ExcedeImporteMaximo(*monto)) {
+                    rechazar(deTipo, QStringLiteral(" excede el valor máximo permitido!"), invalido);
                 } else if (r == QLatin1String(">0") && !(*monto > Moneda())) {
                     rechazar(enBlanco, QStringLiteral(" debe contener un valor Numérico MAYOR QUE CERO!"),
                              invalido);

@@ -63,6 +63,9 @@ public:
 
     // FormatoSql with the configured decimal symbol. Raises as FormatoSql does.
     QString FormatoSql(const QVariant& valor, const QString& tipo) const;
+    // The configured decimal symbol (IniSimboloDec), "," before the configuration exists: the
+    // mark with which typed numbers are read (LeerImporte) and figures put back in boxes.
+    QString SimboloDecimal() const;
 
     // The key filter of entry fields: the key to let through (possibly changed) or 0. A failure
     // (no decimal symbol configured) is reported with the report-only dialog and gives 0.
@@ -73,7 +76,8 @@ public:
     // The same in the given window: a window passes itself from GotFocus, since the focus it
     // receives while being shown comes before the window is the active one.
     void SeleccionarTexto(Ventana& ventana);
-    // Checks a field's value against a rule ("", "F", "N", ">0", ">=0", "<>0", "LL"); on refusal
+    // Checks a field's value against a rule ("", "F", "N", ">0", ">=0", "<>0", "LL"); numbers are
+    // read with the configured decimal symbol and refused above ImporteMaximo; on refusal
     // tells the user (exclamation icon, OK) and gives the control the focus when it is visible
     // and enabled. False when refused, or when the user gave up after a failure.
     bool ValidarCampo(const QString& valor, const QString& regla, const QString& etiqueta, Control* control,

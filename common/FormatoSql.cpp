@@ -35,7 +35,9 @@ bool EsNumeroPlano(const QString& texto) {
 }
 
 // The text of a number value, or of a text that must be one; raises on anything else.
-QString TextoNumerico(const QVariant& valor, bool corregirComa) {
+// Under "N" a text is read by the one rule for typed numbers (Valores.h, NormalizarNumero):
+// the configured symbol is the decimal mark and the other of "." and "," only grouping.
+QString TextoNumerico(const QVariant& valor, const QString* simboloDecimal) {
     if (EsNulo(valor)) NoNumerico(valor);
     const int tipo = valor.metaType().id();
     const bool esTexto =
@@ -50,9 +52,10 @@ QString TextoNumerico(const QVariant& valor, bool corregirComa) {
     if ((tipo == QMetaType::Double || tipo == QMetaType::Float) && !std::isfinite(valor.toDouble()))
         NoNumerico(valor);
     QString texto = ATexto(valor);
-    if (esTexto && corregirComa) {
-        const qsizetype coma = texto.indexOf(QLatin1Char(','));
-        if (coma >= 0) texto[coma] = QLatin1Char('.');
+    if (esTexto && simboloDecimal) {
+        const auto normal = NormalizarNumero(texto, *simboloDecimal);
+        if (!normal) NoNumerico(valor);
+        texto = *normal;
     }
     if (!EsNumeroPlano(texto)) NoNumerico(valor);
     return texto;
@@ -62,12 +65,16 @@ QString TextoNumerico(const QVariant& valor, bool corregirComa) {
 
 QString FormatoSql(const QVariant& valor, const QString& tipo, const QString& simboloDecimal) {
     const QString letra = tipo.trimmed().toUpper();
-    if (letra == QLatin1String("N"))
-        return TextoNumerico(valor, simboloDecimal.trimmed() == QLatin1String(","));
-    if (letra == QLatin1String("I")) return TextoNumerico(valor, false);
+    if (letra == QLatin1String("N")) return TextoNumerico(valor, &simboloDecimal);
+    if (letra == QLatin1String("I")) return TextoNumerico(valor, nullptr);
     if (EsNulo(valor)) return QStringLiteral("''");
     if (letra == QLatin1String("F")) return Literal(ATexto(valor));
     return Literal(QuitarBlancos(ATexto(valor)));
+}
+
+QString NumeroOCero(const QString& texto, const QString& simboloDecimal) {
+    if (texto.trimmed().isEmpty() || !NormalizarNumero(texto, simboloDecimal)) return QStringLiteral("0");
+    return texto;
 }
 
 QString NumeroOCero(const QString& texto, const QLocale& locale) {

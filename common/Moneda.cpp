@@ -37,6 +37,12 @@ Moneda Moneda::DesdeDouble(double valor) {
     return *m;
 }
 
+void Moneda::Desbordamiento() {
+    throw ErrorEjecucion(NumErr::Desbordamiento,
+                         QStringLiteral("Desbordamiento: el importe no cabe en el rango de los importes"),
+                         QStringLiteral("Moneda"));
+}
+
 std::optional<Moneda> Moneda::DesdeTexto(const QString& texto) {
     const QString t = texto.trimmed();
     qsizetype i = 0;

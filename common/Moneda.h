@@ -33,20 +33,25 @@ public:
     // Shortest exact text with a point and no grouping: "1500.5", "-3", "0.0001".
     QString ATexto() const;
 
-    constexpr Moneda operator+(Moneda o) const { return DesdeDiezmilesimas(m_d + o.m_d); }
-    constexpr Moneda operator-(Moneda o) const { return DesdeDiezmilesimas(m_d - o.m_d); }
-    constexpr Moneda operator-() const { return DesdeDiezmilesimas(-m_d); }
-    Moneda& operator+=(Moneda o) {
-        m_d += o.m_d;
-        return *this;
+    // Sums and differences are checked: an amount that would not fit raises ErrorEjecucion
+    // (NumErr::Desbordamiento) instead of wrapping around.
+    constexpr Moneda operator+(Moneda o) const {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(m_d, o.m_d, &r)) Desbordamiento();
+        return DesdeDiezmilesimas(r);
     }
-    Moneda& operator-=(Moneda o) {
-        m_d -= o.m_d;
-        return *this;
+    constexpr Moneda operator-(Moneda o) const {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(m_d, o.m_d, &r)) Desbordamiento();
+        return DesdeDiezmilesimas(r);
     }
+    constexpr Moneda operator-() const { return Moneda() - *this; }
+    Moneda& operator+=(Moneda o) { return *this = *this + o; }
+    Moneda& operator-=(Moneda o) { return *this = *this - o; }
     constexpr auto operator<=>(const Moneda&) const = default;
 
 private:
+    [[noreturn]] static void Desbordamiento();
     std::int64_t m_d = 0;
 };
 

@@ -330,6 +330,56 @@ std::optional<Moneda> TextoAMoneda(const QString& texto, const QLocale& locale) 
     return Moneda::DesdeTexto(*normal);
 }
 
+std::optional<QString> NormalizarNumero(const QString& texto, const QString& simboloDecimal) {
+    const QString t = QuitarBlancos(texto);
+    const QString simbolo = simboloDecimal.trimmed();
+    const QChar marca = simbolo.isEmpty() ? QLatin1Char(',') : simbolo.at(0);
+    const QChar grupo = marca == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    QString salida;
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        if (t[i] == QLatin1Char('-')) salida += QLatin1Char('-');
+        ++i;
+    }
+    // Integer part: a first group of one to three digits, then groups of exactly three.
+    QString entero;
+    int enGrupo = 0;
+    bool agrupado = false;
+    for (; i < t.size() && (digito(t[i]) || t[i] == grupo); ++i) {
+        if (digito(t[i])) {
+            entero += t[i];
+            ++enGrupo;
+            continue;
+        }
+        if (agrupado ? enGrupo != 3 : (enGrupo < 1 || enGrupo > 3)) return std::nullopt;
+        agrupado = true;
+        enGrupo = 0;
+    }
+    if (agrupado && enGrupo != 3) return std::nullopt;
+    QString decimales;
+    bool conMarca = false;
+    if (i < t.size() && t[i] == marca) {
+        conMarca = true;
+        for (++i; i < t.size() && digito(t[i]); ++i)
+            decimales += t[i];
+    }
+    if (i != t.size() || (entero.isEmpty() && decimales.isEmpty())) return std::nullopt;
+    salida += entero.isEmpty() ? QStringLiteral("0") : entero;
+    if (conMarca && !decimales.isEmpty()) salida += QLatin1Char('.') + decimales;
+    return salida;
+}
+
+std::optional<Moneda> LeerImporte(const QString& texto, const QString& simboloDecimal) {
+    const auto normal = NormalizarNumero(texto, simboloDecimal);
+    if (!normal) return std::nullopt;
+    return Moneda::DesdeTexto(*normal);
+}
+
+bool ExcedeImporteMaximo(const Moneda& importe) {
+    return importe > ImporteMaximo || importe < -ImporteMaximo;
+}
+
 bool EsValorNumerico(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Moneda>()) return true;
     switch (v.metaType().id()) {

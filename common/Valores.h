@@ -57,3 +57,21 @@ bool EsNumerico(const QString& texto, const QLocale& locale = QLocale());
 // The amount that a text passing EsNumerico on that locale stands for (group separators
 // dropped, more than four decimals rounded half away from zero); empty when it is not numeric.
 std::optional<Moneda> TextoAMoneda(const QString& texto, const QLocale& locale = QLocale());
+
+// The one reading of a number a person types (amounts, percentages, rates), whatever the
+// display locale: the configured decimal symbol (its first character once trimmed; "," when
+// blank) is the decimal mark, and the other of "." and "," is taken only as digit grouping in
+// its valid places (one to three digits, then groups of exactly three, in the integer part).
+// Spaces around and one leading sign are allowed. So with ",", "1.234,56" is 1234.56 and
+// "1234.5" is refused; with ".", "1,234.56" is 1234.56 and "9,25" is refused. Anything else
+// (letters, a misplaced separator, a second mark) is not a number: never a changed magnitude.
+// NormalizarNumero gives the text as "[-]digits[.digits]"; LeerImporte the amount it stands
+// for (more than four decimals rounded half away from zero), empty also beyond an amount's range.
+std::optional<QString> NormalizarNumero(const QString& texto, const QString& simboloDecimal);
+std::optional<Moneda> LeerImporte(const QString& texto, const QString& simboloDecimal);
+
+// The largest amount a person may type in any box (99.999.999.999,99): far above any pay,
+// and low enough that sums of many of them stay exact in every engine.
+inline constexpr Moneda ImporteMaximo = Moneda::DesdeDiezmilesimas(999'999'999'999'900);
+// True when the amount's magnitude is above ImporteMaximo.
+bool ExcedeImporteMaximo(const Moneda& importe);

@@ -609,29 +609,23 @@ Moneda ForLiq::SeguridadPorDefecto() const {
 }
 
 void ForLiq::MostrarImporte(CajaMascara& caja, const Moneda& importe) {
-    caja.SetText(NumeroEnTexto(importe, App().Locale()));
+    caja.SetText(NumeroEnTexto(importe, m_con.SimboloDecimal()));
 }
 
 Moneda ForLiq::ImporteDeTexto(const QString& texto) const {
-    const QLocale& locale = App().Locale();
-    if (!EsNumerico(texto, locale))
+    const auto importe = LeerImporte(texto, m_con.SimboloDecimal());
+    if (!NormalizarNumero(texto, m_con.SimboloDecimal()))
         throw ErrorEjecucion(NumErr::TipoIncompatible,
                              QStringLiteral("Tipos no coinciden: '%1' no es un número").arg(texto),
                              QStringLiteral("ForLiq"));
-    const auto importe = TextoAMoneda(texto, locale);
-    if (!importe)
+    if (!importe || ExcedeImporteMaximo(*importe))
         throw ErrorEjecucion(NumErr::Desbordamiento, QStringLiteral("Desbordamiento"),
                              QStringLiteral("ForLiq"));
     return *importe;
 }
 
 Moneda ForLiq::ImporteDeCaja(const QString& texto) const {
-    try {
-        return AMoneda(m_con.FormatoSql(texto, QStringLiteral("N")));
-    } catch (const ErrorEjecucion&) {
-        // A figure copied from a grid carries the locale's grouping ("50.000,00").
-        return ImporteDeTexto(texto);
-    }
+    return ImporteDeTexto(texto);
 }
 
 QString ForLiq::Figura(const Moneda& importe) const {

@@ -33,8 +33,13 @@ void ForLiq::ConectarCalculo() {
 
 void ForLiq::ImporteEditado(CajaMascara& caja, Moneda& importe) {
     Reportando(m_con.Err(), CajaError::Reintentar, [&] {
-        // A blank or foreign text counts as 0 and shows so.
-        caja.SetText(NumeroOCero(caja.Text(), App().Locale()));
+        // A blank counts as 0 and shows so; a text that is not an amount, or one above the
+        // limit, is refused and the box shows again the amount the figures use.
+        if (caja.Text().trimmed().isEmpty()) caja.SetText(QStringLiteral("0"));
+        if (!m_con.ValidarCampo(caja.Text(), QStringLiteral("N"), caja.ToolTip(), &caja)) {
+            MostrarImporte(caja, importe);
+            return;
+        }
         importe = ImporteDeTexto(caja.Text());
         CalcularLiquidacion();
     });

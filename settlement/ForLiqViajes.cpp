@@ -219,7 +219,8 @@ void ForLiq::AgregarViaje() {
         if (!EntradaViajeValida()) return;
         TxtCia.SetText(m_con.Sql().RellenarIzquierda(TxtCia.Text(), TxtCia.MaxLength(), QLatin1Char('0')));
         if (!m_con.ValidarCampo(MeVp.Text(), QStringLiteral(">0"), MeVp.ToolTip(), &MeVp)) return;
-        MeVa.SetText(NumeroOCero(MeVa.Text(), App().Locale()));
+        if (MeVa.Text().trimmed().isEmpty()) MeVa.SetText(QStringLiteral("0"));
+        if (!m_con.ValidarCampo(MeVa.Text(), QStringLiteral(">=0"), MeVa.ToolTip(), &MeVa)) return;
         const Moneda pago = ImporteDeTexto(MeVp.Text());
         const Moneda anticipo = ImporteDeTexto(MeVa.Text());
         Reloj(true);

@@ -41,7 +41,16 @@ Moneda Importe(const QVariant& v) {
     return AMoneda(v);
 }
 
+// An amount stored beyond what a desktop file keeps exactly (it holds amounts as doubles: 15
+// significant digits) would lose its last decimals, so it is refused on both engines alike.
 QString Literal(const Moneda& importe) {
+    constexpr std::int64_t exacto = 1'000'000'000'000'000;
+    if (importe.Diezmilesimas() >= exacto || importe.Diezmilesimas() <= -exacto)
+        throw ErrorEjecucion(
+            NumErr::Desbordamiento,
+            QStringLiteral("Desbordamiento: el importe %1 es demasiado grande para guardarlo")
+                .arg(importe.ATexto()),
+            QStringLiteral("Liquidación"));
     return FormatoSql(QVariant::fromValue(importe), kN);
 }
 

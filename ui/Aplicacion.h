@@ -55,6 +55,10 @@ public:
     Dialogos& Dialogos_() const { return m_dialogos; }
     const QLocale& Locale() const { return m_locale; }
     void SetLocale(const QLocale& l) { m_locale = l; }
+    // The decimal symbol with which typed amounts are read (the program's configuration gives
+    // it); empty until set, and then the locale reads them.
+    QString SimboloDecimal() const { return m_simboloDecimal ? m_simboloDecimal() : QString(); }
+    void SetSimboloDecimal(std::function<QString()> f) { m_simboloDecimal = std::move(f); }
     // Folder of the program's pictures and other files (ends in "/").
     const QString& Carpeta() const { return m_carpeta; }
     void SetCarpeta(const QString& c) { m_carpeta = c; }
@@ -131,6 +135,7 @@ private:
     ServicioMensajes& m_mensajes;
     Dialogos& m_dialogos;
     QLocale m_locale;
+    std::function<QString()> m_simboloDecimal;
     QString m_carpeta;
     std::map<std::type_index, std::function<std::unique_ptr<Ventana>()>> m_fabricas;
     std::map<QString, std::type_index> m_porNombre; // lower-case names

@@ -251,7 +251,9 @@ QString CajaMascara::ClipText() const {
 QString CajaMascara::TextoMostrado() const {
     if (TieneFoco() || m_formato.isEmpty()) return m_texto;
     const QLocale& locale = Formulario().App().Locale();
-    const QVariant valor = ValorDeTexto(m_texto, locale);
+    const QString simbolo = Formulario().App().SimboloDecimal();
+    const auto importe = simbolo.isEmpty() ? std::nullopt : LeerImporte(m_texto, simbolo);
+    const QVariant valor = importe ? QVariant::fromValue(*importe) : ValorDeTexto(m_texto, locale);
     if (!valor.isValid()) return m_texto;
     return Formatear(valor, m_formato, locale);
 }

@@ -78,3 +78,30 @@ TEST(Moneda, ViajaEnUnQVariant) {
     EXPECT_TRUE(QMetaType::fromName("Moneda").isValid());
     EXPECT_EQ(v, QVariant::fromValue(Moneda::DesdeDiezmilesimas(12345)));
 }
+
+// Two boxes of 900000000000000 once wrapped the 64-bit sum into a small positive amount.
+TEST(Moneda, SumasYRestasQueNoCabenFallan) {
+    const Moneda grande = Moneda::DesdeEntero(900'000'000'000'000);
+    const auto desborda = [](auto&& operacion) {
+        try {
+            operacion();
+        } catch (const ErrorEjecucion& e) {
+            return e.Numero() == NumErr::Desbordamiento;
+        }
+        return false;
+    };
+    EXPECT_TRUE(desborda([&] { (void)(grande + grande); }));
+    EXPECT_TRUE(desborda([&] { (void)(-grande - grande); }));
+    EXPECT_TRUE(desborda([&] {
+        Moneda m = grande;
+        m += grande;
+    }));
+    EXPECT_TRUE(desborda([&] {
+        Moneda m = -grande;
+        m -= grande;
+    }));
+    EXPECT_TRUE(
+        desborda([] { (void)(-Moneda::DesdeDiezmilesimas(std::numeric_limits<std::int64_t>::min())); }));
+    EXPECT_EQ((grande - grande), Moneda());
+    EXPECT_EQ((grande + -grande + Moneda::DesdeEntero(1)).Diezmilesimas(), 10000);
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -177,4 +179,59 @@ TEST(Valores, ComoDiceSinExcepcionLoQueLaConversionHaria) {
     EXPECT_EQ(ComoEntero("3.5"), 4L);
     EXPECT_EQ(ComoFecha("2014-03-09"), QDate(2014, 3, 9));
     EXPECT_FALSE(ComoMoneda("12a").has_value());
+}
+
+// One reading for every number a person types: the configured symbol is the decimal mark
+// whatever the display locale says, the other of "." and "," only valid grouping.
+TEST(Valores, LeerImporteConElSimboloConfigurado) {
+    struct Caso {
+        const char* texto;
+        const char* simbolo;
+        std::optional<std::int64_t> diezmilesimas; // empty: refused
+    };
+    const std::vector<Caso> casos = {
+        {"1234,56", ",", 12345600},
+        {"1.234,56", ",", 12345600},
+        {"1,234.56", ",", std::nullopt},
+        {"1234.5", ",", std::nullopt},
+        {"9,25", ",", 92500},
+        {"2500,5", ",", 25005000},
+        {"1000.5", ",", std::nullopt},
+        {"1.234.567,8", ",", 12345678000},
+        {"1.23,4", ",", std::nullopt},
+        {"1234.567", ",", std::nullopt},
+        {"1.234", ",", 12340000},
+        {"1234,56", ".", std::nullopt},
+        {"1.234,56", ".", std::nullopt},
+        {"1,234.56", ".", 12345600},
+        {"1234.5", ".", 12345000},
+        {"9,25", ".", std::nullopt},
+        {"2500,5", ".", std::nullopt},
+        {"1000.5", ".", 10005000},
+        {" 12 ", ".", 120000},
+        {"-0,25", ",", -2500},
+        {",5", ",", 5000},
+        {"7,", ",", 70000},
+        {"", ",", std::nullopt},
+        {",", ",", std::nullopt},
+        {"12a", ",", std::nullopt},
+        {"1e5", ".", std::nullopt},
+        {"1,2,3", ",", std::nullopt},
+        {"99.999.999.999,99", ",", 999'999'999'999'900},
+        {"100000000000000", ",", 1'000'000'000'000'000'000},
+        {"1000000000000000", ",", std::nullopt},
+        {"9,25", " , ", 92500},
+        {"9,25", "", 92500},
+    };
+    for (const auto& c : casos) {
+        const auto m = LeerImporte(QString::fromUtf8(c.texto), QString::fromUtf8(c.simbolo));
+        ASSERT_EQ(m.has_value(), c.diezmilesimas.has_value()) << c.texto << " con " << c.simbolo;
+        if (m) {
+            EXPECT_EQ(m->Diezmilesimas(), *c.diezmilesimas) << c.texto << " con " << c.simbolo;
+        }
+    }
+    EXPECT_FALSE(ExcedeImporteMaximo(*LeerImporte(QStringLiteral("99.999.999.999,99"), QStringLiteral(","))));
+    EXPECT_TRUE(
+        ExcedeImporteMaximo(*LeerImporte(QStringLiteral("99.999.999.999,9901"), QStringLiteral(","))));
+    EXPECT_TRUE(ExcedeImporteMaximo(*LeerImporte(QStringLiteral("-100000000000"), QStringLiteral("."))));
 }
