@@ -85,6 +85,14 @@ ForLiq::ForLiq(ModCon& con)
     CmdSal.Click = [this] {
         if (!Ocupada()) Salir();
     };
+    // Closed any other way (its close box, Alt+F4), the window leaves no work rows behind
+    // either: "&Salir" has already cleared them and let go of the service.
+    Unload = [this](bool&) {
+        if (mServicio) {
+            if (!TxtCdt.Text().isEmpty()) BorrarTemporales(TxtCdt.Text());
+            mServicio.reset();
+        }
+    };
     ConectarPeriodo();
     ConectarConductor();
     ConectarViajes();

@@ -599,9 +599,11 @@ TrabajoLiquidacion Servicio::LeerTrabajo(const QString& conductor) {
     viajes.Cerrar();
 
     RecordCursor conceptos;
-    conceptos.AbrirConsulta(m_sql.ArmarSelect(QStringLiteral("DET_CON,CON_DES,CON_TIP,DET_VAL"),
-                                              JoinConceptos, CondicionTrabajo, QStringLiteral("DET_CON")),
-                            m_ini.IniCnnLiquida(), BloqueoCursor::Lectura, QStringLiteral("Conceptos"));
+    conceptos.AbrirConsulta(
+        m_sql.ArmarSelect(QStringLiteral("DET_CON,CON_DES,CON_TIP,DET_VAL"), JoinConceptos,
+                          CondicionTrabajo + QStringLiteral(" AND DET_CDT=") + Texto(conductor),
+                          QStringLiteral("DET_CON")),
+        m_ini.IniCnnLiquida(), BloqueoCursor::Lectura, QStringLiteral("Conceptos"));
     for (conceptos.Mover(Movimiento::Primero); !conceptos.FinDatos(); conceptos.Mover(Movimiento::Siguiente))
         t.conceptos.push_back({conceptos.Campo(QStringLiteral("DET_CON")),
                                Importe(conceptos.Campo(QStringLiteral("DET_VAL"), false))});
