@@ -60,10 +60,12 @@ bool ForLiq::ConsultarLiquidacion(const Liquidacion::Periodo& periodo, const QSt
         if (!guardada) return;
         existe = true;
         if (!cargar) return;
-        // The stored amounts; the balance carried in stays 0 and the allowance and balances are
-        // computed again from them.
+        // The stored amounts and the balance carried in, read as "&Relación" reads it, so that
+        // saving the viewed settlement again stores the same figures; the allowance and
+        // balances are computed again from them.
         paso([&] {
             const Liquidacion::DatosLiquidacion& g = *guardada;
+            mCifras.saldoAnterior = Servicio().SaldoAnterior(conductor, periodo);
             TxtVeh.SetText(g.vehiculo);
             mCifras.salario = g.salario;
             mCifras.totViajes = g.totViajes;
