@@ -5,11 +5,14 @@
 #include "common/ErrorEjecucion.h"
 #include "common/FormatoSql.h"
 #include "common/Manejadores.h"
+#include "common/Rutas.h"
 #include "common/Valores.h"
 #include "data/RecordCursor.h"
 #include "ui/Aplicacion.h"
 #include "ui/Formato.h"
 #include "ui/Teclas.h"
+
+#include <QFileInfo>
 
 ForPmt::ForPmt(ModCon& con)
     : Ventana(con.App(), QStringLiteral("ForPmt")), Label1(Agregar<Etiqueta>(QStringLiteral("Label1"))),
@@ -161,7 +164,10 @@ void ForPmt::Aceptar() {
             }
         });
         if (!seguir) return;
-        paso([&] { seguir = m_con.ValidarCampo(TxtDir.Text(), QString(), TxtDir.ToolTip(), &TxtDir); });
+        paso([&] {
+            TxtDir.SetText(TxtDir.Text().trimmed());
+            seguir = m_con.ValidarCampo(TxtDir.Text(), QString(), TxtDir.ToolTip(), &TxtDir);
+        });
         if (!seguir) return;
         paso([&] {
             seguir = m_con.ValidarCampo(MeSml.Text(), QStringLiteral(">0"), MeSml.ToolTip(), &MeSml);
@@ -190,7 +196,12 @@ void ForPmt::Aceptar() {
         if (!seguir) return;
 
         QString dir;
-        paso([&] { dir = m_con.Sql().BarraFinal(TxtDir.Text()); });
+        // The folder that was checked, absolute: a start from another working directory, or
+        // blanks kept around it, would leave a folder the next start cannot find.
+        paso([&] {
+            dir = m_con.Sql().BarraFinal(
+                QFileInfo(ResolverRutaSinMayusculas(TxtDir.Text().trimmed())).absoluteFilePath());
+        });
 
         // The row's values as the columns hold them; the boxes hold the user's texts.
         const auto importe = [&](const CajaTexto& caja) {
