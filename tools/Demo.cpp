@@ -134,9 +134,12 @@ private:
     QStringList m_bases;
 };
 
-void EscribirTexto(const QString& ruta, const QString& texto) {
+// A file that holds a password is readable by its owner only, from before its text is in it.
+void EscribirTexto(const QString& ruta, const QString& texto, bool secreto = false) {
     QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto.toUtf8()) < 0)
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        (secreto && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) ||
+        f.write(texto.toUtf8()) < 0)
         Fallar(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(ruta));
 }
 
@@ -358,7 +361,7 @@ void CrearDemo(const OpcionesDemo& o) {
         cnnPropia = CadenaArchivo(dir + QStringLiteral("/DBLIQ.mdb")) +
                     QStringLiteral(";Jet OLEDB:Database Password=");
     }
-    EscribirTexto(dir + QStringLiteral("/SYSINI.INI"), sysIni);
+    EscribirTexto(dir + QStringLiteral("/SYSINI.INI"), sysIni, true);
     CopiarArchivosDelPrograma(dir, o.versionHost);
 
     // The host system: its configuration, then its data.

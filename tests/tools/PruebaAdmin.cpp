@@ -7,6 +7,7 @@
 #include "soporte/SoportePg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -274,6 +275,11 @@ TEST(Admin, DemoVersion3SeCargaYTraeLoQueLasVentanasNecesitan) {
     const auto clave =
         QRegularExpression(QStringLiteral("Clave: ([A-Za-z0-9]{8})\\n")).match(r.salida).captured(1);
     ASSERT_FALSE(clave.isEmpty()) << r.salida.toStdString();
+    // SYSINI.INI holds the database password: the owner alone reads it.
+    const auto permisos = QFile::permissions(dir + QStringLiteral("/SYSINI.INI"));
+    EXPECT_TRUE(permisos & QFileDevice::ReadOwner);
+    EXPECT_FALSE(permisos & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                             QFileDevice::WriteOther));
 
     const Corrida c = Admin({QStringLiteral("configuracion"), QStringLiteral("--dir"), dir});
     ASSERT_EQ(c.codigo, 0) << c.salida.toStdString() << c.error.toStdString();
