@@ -15,6 +15,7 @@ constexpr long RutaNoEncontrada = 76;    // a folder that must exist is missing
 constexpr long ObjetoNoEstablecido = 91; // a shared object used before it exists or after the end
 constexpr long ValorPropiedad = 380;     // a property set to a value it does not take
 constexpr long SoloLectura = 3251;       // a change through a cursor opened for reading
+constexpr long FormatoArchivo = 321;     // a file that is not what it claims to be (a damaged backup)
 constexpr long ColumnaInexistente = 3265;
 constexpr long SinRegistroActual = 3021; // a cursor read or change with no current row
 constexpr long ConsultaCerrada = 3704;   // a cursor used with no query open

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSqlError>
@@ -13,6 +14,8 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +80,12 @@ QString NombreRegistro(const void* duenio) {
 }
 
 } // namespace
+
+IdentidadArchivo IdentidadDe(const QString& ruta) {
+    struct stat datos {};
+    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0) return {};
+    return {static_cast<unsigned long long>(datos.st_dev), static_cast<unsigned long long>(datos.st_ino)};
+}
 
 QString OrigenError(const QString& titulo) {
     const QString t = titulo.trimmed();
@@ -151,6 +160,7 @@ void ConexionBD::Liberar() noexcept {
 
 void ConexionBD::Abrir(const DescriptorConexion& d, const QString& titulo) {
     m_motor = d.motor;
+    m_descriptor = d;
     const QString origen = OrigenError(titulo);
     const QString descripcion = DescribirConexion(m_cadena);
     QString ruta;
@@ -162,6 +172,9 @@ void ConexionBD::Abrir(const DescriptorConexion& d, const QString& titulo) {
                                  QStringLiteral("No se encuentra la base de datos '%1'").arg(d.archivo),
                                  origen);
         ruta = QFileInfo(ruta).absoluteFilePath();
+        m_ruta = ruta;
+        // Taken before the open, so that a file replaced meanwhile is noticed at the next use.
+        m_identidad = IdentidadDe(ruta);
     }
 
     m_nombre = NombreRegistro(this);
@@ -295,6 +308,13 @@ void ConexionBD::RefrescarVinculos(const QString& titulo) {
     PrepararVinculos(titulo);
 }
 
+void ConexionBD::RevisarArchivo(const QString& titulo) {
+    if (m_motor != Motor::Escritorio || m_transaccion) return;
+    if (IdentidadDe(m_ruta) == m_identidad) return;
+    Liberar();
+    Abrir(m_descriptor, titulo);
+}
+
 bool ConexionBD::Correr(QSqlQuery& q, const QString& sql, const QString& titulo,
                         const QVariantList& parametros, bool traducir) {
     if (m_motor == Motor::Escritorio && !m_transaccion && VersionVinculos() != m_versionVinculos)
@@ -309,6 +329,7 @@ bool ConexionBD::Correr(QSqlQuery& q, const QString& sql, const QString& titulo,
 
 long ConexionBD::Ejecutar(const QString& sql, const QString& titulo, const QVariantList& parametros,
                           bool traducir) {
+    RevisarArchivo(titulo);
     QSqlQuery q(m_bd);
     if (!Correr(q, sql, titulo, parametros, traducir))
         throw ErrorEjecucion(
@@ -322,6 +343,7 @@ long ConexionBD::Ejecutar(const QString& sql, const QString& titulo, const QVari
 
 TablaDatos ConexionBD::Consultar(const QString& sql, const QString& titulo, const QVariantList& parametros,
                                  bool traducir, int maxFilas) {
+    RevisarArchivo(titulo);
     QSqlQuery q(m_bd);
     q.setForwardOnly(true);
     if (m_motor == Motor::PostgreSql) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -352,6 +374,7 @@ void ConexionBD::Comenzar(const QString& titulo) {
         throw ErrorEjecucion(NumErr::FalloSentencia,
                              QStringLiteral("Ya hay una transacción abierta en esta conexión."),
                              OrigenError(titulo));
+    RevisarArchivo(titulo);
     if (m_motor == Motor::Escritorio && VersionVinculos() != m_versionVinculos) RefrescarVinculos(titulo);
     if (!m_bd.transaction())
         throw ErrorEjecucion(

@@ -16,6 +16,16 @@
 // A desktop file is an SQLite database. On open, the table links recorded in it (see
 // TableLinker) are attached read-only and exposed as temporary views; a connection that lives
 // across a later Vincular refreshes them before its next statement outside a transaction.
+// Likewise a connection whose file was replaced (a restored backup renamed over it) closes the
+// old file and opens the new one before its next statement or transaction, so nothing is read
+// from or written to a file that no longer has a name.
+// Which file a path names: its device and inode (all zero when it does not exist).
+struct IdentidadArchivo {
+    unsigned long long dispositivo = 0, nodo = 0;
+    bool operator==(const IdentidadArchivo&) const = default;
+};
+IdentidadArchivo IdentidadDe(const QString& ruta);
+
 class ConexionBD {
 public:
     // Raises NumErr::ProveedorNoDisponible, ArchivoNoEncontrado (a desktop file that does not
@@ -52,6 +62,8 @@ public:
 private:
     void Abrir(const DescriptorConexion& d, const QString& titulo);
     void Liberar() noexcept;
+    // Opens the file again when the file at its path is no longer the one it opened.
+    void RevisarArchivo(const QString& titulo);
     void PrepararVinculos(const QString& titulo);
     void RefrescarVinculos(const QString& titulo);
     // The version of the file's links, kept in the file's own header (user_version):
@@ -66,6 +78,9 @@ private:
     QString m_nombre;
     QString m_cadena;
     Motor m_motor = Motor::Escritorio;
+    DescriptorConexion m_descriptor;
+    QString m_ruta;               // desktop engine: the absolute path opened
+    IdentidadArchivo m_identidad; // and the file it named then
     QSqlDatabase m_bd;
     bool m_transaccion = false;
     int m_versionVinculos = -1;
