@@ -76,7 +76,7 @@ ForMain::ForMain(ModCon& con)
     SetTamanoLetras(106, 30);
 
     // The windows of these entries are not part of the program yet.
-    for (Menu* item : {&MnuCopias, &MnuViajes, &MnuPagos, &MnuOtros, &MnuResumen})
+    for (Menu* item : {&MnuViajes, &MnuPagos, &MnuOtros, &MnuResumen})
         item->SetEnabled(false);
     // The settlement window lives in a library above this one: it is opened by its name.
     MnuLiquidacion.SetEnabled(App().TieneVentana(QStringLiteral("ForLiq")));
@@ -95,6 +95,7 @@ ForMain::ForMain(ModCon& con)
     abrir(MnuConceptos, QStringLiteral("ForCon"));
     abrir(MnuTarifas, QStringLiteral("ForTar"));
     abrir(MnuUsuarios, QStringLiteral("ForUsu"));
+    MnuCopias.SetEnabled(App().TieneVentana(QStringLiteral("ForBak")));
 
     MnuParametros.Click = [this] {
         Comando([this](Pasos::Paso paso) { paso([this] { App().Formulario<ForPmt>().Show(false); }); });
@@ -112,6 +113,17 @@ ForMain::ForMain(ModCon& con)
             paso([this] {
                 if (Ventana* cierre = App().FormularioPorNombre(QStringLiteral("ForCie")))
                     cierre->Show(false);
+            });
+        });
+    };
+    // Backups copy desktop database files; with the own database on a server there is nothing
+    // for the window to copy, and the item does nothing.
+    MnuCopias.Click = [this] {
+        Comando([this](Pasos::Paso paso) {
+            paso([this] {
+                if (m_con.Ini().IniMotor().trimmed().toUpper() != QLatin1String("MSJET")) return;
+                if (Ventana* copias = App().FormularioPorNombre(QStringLiteral("ForBak")))
+                    copias->Show(false);
             });
         });
     };

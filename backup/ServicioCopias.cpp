@@ -294,8 +294,9 @@ QVector<ArchivoCopiado> Servicio::Leer(const QString& rutaArchivo,
     archive* a = lectura.a;
     // Only ZIP: no other format, no filters, so nothing else is ever taken for a backup.
     archive_read_support_format_zip(a);
+    // The library's own words are English: the clerk reads ours.
     if (archive_read_open_filename(a, QFile::encodeName(rutaArchivo).constData(), 64 * 1024) != ARCHIVE_OK)
-        Danado(rutaArchivo, MensajeLib(a));
+        Danado(rutaArchivo, QStringLiteral("no es un archivo de copia de seguridad"));
 
     QByteArray manifiesto;
     bool hayManifiesto = false;
@@ -307,7 +308,7 @@ QVector<ArchivoCopiado> Servicio::Leer(const QString& rutaArchivo,
     for (;;) {
         const int r = archive_read_next_header(a, &entrada);
         if (r == ARCHIVE_EOF) break;
-        if (r != ARCHIVE_OK) Danado(rutaArchivo, MensajeLib(a));
+        if (r != ARCHIVE_OK) Danado(rutaArchivo, QStringLiteral("está dañada o incompleta"));
         const char* crudo = archive_entry_pathname_utf8(entrada);
         if (!crudo) crudo = archive_entry_pathname(entrada);
         const QString nombre = crudo ? QString::fromUtf8(crudo) : QString();
@@ -338,7 +339,7 @@ QVector<ArchivoCopiado> Servicio::Leer(const QString& rutaArchivo,
         QByteArray bloque(kBloque, Qt::Uninitialized);
         for (;;) {
             const la_ssize_t n = archive_read_data(a, bloque.data(), size_t(bloque.size()));
-            if (n < 0) Danado(rutaArchivo, MensajeLib(a));
+            if (n < 0) Danado(rutaArchivo, QStringLiteral("está dañada o incompleta"));
             if (n == 0) break;
             tamano += n;
             acumulado += n;

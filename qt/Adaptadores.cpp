@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -201,6 +202,7 @@ void AdaptadorControl::ActualizarComun() {
         case TipoControl::Lista:
         case TipoControl::ComboDatos:
         case TipoControl::Grilla:
+        case TipoControl::ListaArchivos:
             p.setColor(grupo, QPalette::Text, texto);
             p.setColor(grupo, QPalette::Base, fondo);
             p.setColor(grupo, QPalette::ButtonText, texto);
@@ -621,6 +623,44 @@ private:
     Lista& m_lista;
 };
 
+// A file list: a person's choice (click or arrow keys) sets ListIndex, which fires Click.
+class ListaArchivosQt : public AdaptadorControl {
+public:
+    ListaArchivosQt(VistaVentanaQt& vista, ListaArchivos& l) : AdaptadorControl(vista, l), m_lista(l) {
+        m_widgetLista = new QListWidget(vista.Lienzo());
+        FijarWidget(m_widgetLista);
+        QObject::connect(m_widgetLista, &QListWidget::currentRowChanged, this, [this](int fila) {
+            if (Actualizando() || !Modelo() || fila == m_lista.ListIndex()) return;
+            ListaArchivos* l = &m_lista;
+            if (Despachar([l, fila] { l->SetListIndex(fila); }) && Modelo()) ActualizarTodo();
+        });
+    }
+
+protected:
+    bool TeclaParaWidget(const TeclaClasica& t) const override { return EsTeclaDeNavegacion(t); }
+    void ActualizarContenido(Aviso) override {
+        const Bloqueo bloqueo(*this);
+        QStringList items;
+        for (int i = 0; i < m_lista.ListCount(); ++i)
+            items << m_lista.List(i);
+        if (items != m_items) {
+            m_items = items;
+            const QSignalBlocker senales(m_widgetLista);
+            m_widgetLista->clear();
+            m_widgetLista->addItems(items);
+        }
+        if (m_widgetLista->currentRow() != m_lista.ListIndex()) {
+            const QSignalBlocker senales(m_widgetLista);
+            m_widgetLista->setCurrentRow(m_lista.ListIndex());
+        }
+    }
+
+private:
+    ListaArchivos& m_lista;
+    QListWidget* m_widgetLista;
+    QStringList m_items;
+};
+
 class ComboDatosQt : public ComboQt {
 public:
     ComboDatosQt(VistaVentanaQt& vista, ComboDatos& c) : ComboQt(vista, c), m_combo(c) {}
@@ -982,6 +1022,8 @@ std::unique_ptr<AdaptadorControl> CrearAdaptador(VistaVentanaQt& vista, Control&
         return std::make_unique<OpcionQt>(vista, static_cast<Opcion&>(c));
     case TipoControl::Lista:
         return std::make_unique<ListaQt>(vista, static_cast<Lista&>(c));
+    case TipoControl::ListaArchivos:
+        return std::make_unique<ListaArchivosQt>(vista, static_cast<ListaArchivos&>(c));
     case TipoControl::ComboDatos:
         return std::make_unique<ComboDatosQt>(vista, static_cast<ComboDatos&>(c));
     case TipoControl::Grilla:

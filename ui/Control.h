@@ -41,7 +41,8 @@ enum class TipoControl {
     Pestanas,
     Imagen,
     Forma,
-    Casilla
+    Casilla,
+    ListaArchivos
 };
 
 // What changed in a control (or a window), as its front end is told: the front end redraws
@@ -84,6 +85,8 @@ enum class Aviso {
     ListField,
     Tab,
     TabCaption,
+    // Of a file list: its folder or pattern (the entries change too, see List).
+    Path,
     // Of a window.
     MousePointer,
     Size

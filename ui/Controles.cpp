@@ -7,6 +7,7 @@
 #include "ui/Teclas.h"
 #include "ui/Ventana.h"
 
+#include <QDir>
 #include <algorithm>
 
 using namespace ui_internos;
@@ -725,6 +726,63 @@ QVariant Pestanas::Propiedad(const QString& nombre) const {
     if (Es(nombre, "Tab")) return m_actual;
     if (Es(nombre, "Tabs")) return Tabs();
     if (Es(nombre, "Caption")) return TabCaption(m_actual);
+    return Control::Propiedad(nombre);
+}
+
+// ---------------------------------------------------------------------------------------------
+ListaArchivos::ListaArchivos(Ventana& v, QString nombre, int indice)
+    : Control(v, TipoControl::ListaArchivos, std::move(nombre), indice) {}
+
+void ListaArchivos::SetPath(const QString& v) {
+    m_ruta = v;
+    Notificar(Aviso::Path);
+    Refresh();
+}
+
+void ListaArchivos::SetPattern(const QString& v) {
+    m_patron = v;
+    Notificar(Aviso::Path);
+    Refresh();
+}
+
+void ListaArchivos::Refresh() {
+    m_archivos.clear();
+    m_indice = -1;
+    if (!m_ruta.isEmpty()) {
+        QStringList filtros;
+        for (const QString& p : m_patron.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString f = p.trimmed();
+            // "*.*" names every file, also those without an extension.
+            filtros << (f == QLatin1String("*.*") ? QStringLiteral("*") : f);
+        }
+        const QDir dir(m_ruta);
+        m_archivos = dir.entryList(filtros, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    }
+    Notificar(Aviso::List);
+    Notificar(Aviso::ListIndex);
+}
+
+QString ListaArchivos::List(int i) const {
+    return i >= 0 && i < m_archivos.size() ? m_archivos[i] : QString();
+}
+
+void ListaArchivos::SetListIndex(int i) {
+    if (i < -1 || i >= m_archivos.size()) ValorNoValido(Origen(*this));
+    m_indice = i;
+    Notificar(Aviso::ListIndex);
+    Disparar(Formulario(), Click);
+}
+
+QString ListaArchivos::FileName() const {
+    return List(m_indice);
+}
+
+QVariant ListaArchivos::Propiedad(const QString& nombre) const {
+    if (Es(nombre, "Path")) return m_ruta;
+    if (Es(nombre, "Pattern")) return m_patron;
+    if (Es(nombre, "ListCount")) return ListCount();
+    if (Es(nombre, "ListIndex")) return m_indice;
+    if (Es(nombre, "FileName")) return FileName();
     return Control::Propiedad(nombre);
 }
 

@@ -329,6 +329,37 @@ private:
     int m_actual = 0;
 };
 
+// File list of one folder, filtered by a pattern ("*.arj;*.zip", without regard to case;
+// "*.*" is every file), sorted by name without regard to case. Setting Path or Pattern reads
+// the folder again and leaves nothing chosen; an empty Path lists nothing. Setting ListIndex
+// fires Click; an index out of range raises ErrorEjecucion (380).
+class ListaArchivos : public Control {
+public:
+    ListaArchivos(Ventana& v, QString nombre, int indice = -1);
+    const QString& Path() const { return m_ruta; }
+    void SetPath(const QString& v);
+    const QString& Pattern() const { return m_patron; }
+    void SetPattern(const QString& v);
+    // Reads the folder again.
+    void Refresh();
+    int ListCount() const { return int(m_archivos.size()); }
+    // "" out of range.
+    QString List(int i) const;
+    int ListIndex() const { return m_indice; } // -1: nothing chosen
+    void SetListIndex(int i);
+    // The chosen file's name, without its folder; "" when none.
+    QString FileName() const;
+    QVariant Propiedad(const QString& nombre) const override;
+    QString ValorPrincipal() const override { return FileName(); }
+
+private:
+    QString m_ruta;
+    QString m_patron = QStringLiteral("*.*");
+    QStringList m_archivos;
+    int m_indice = -1;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Picture (a file, drawn at its size or stretched). An empty or missing file shows nothing.
 class Imagen : public Control {
 public:

@@ -272,6 +272,8 @@ TamanoLetras TamanoNatural(const Control& c) {
         return {1, 0.1};
     case TipoControl::Casilla:
         return {LargoTexto(static_cast<const Casilla&>(c).Caption()) + 4, 1.25};
+    case TipoControl::ListaArchivos:
+        return {24, 6};
     }
     return {10, 1};
 }

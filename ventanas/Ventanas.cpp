@@ -2,6 +2,7 @@
 
 #include "app/ModCon.h"
 #include "app/Ventanas.h"
+#include "backup/ForBak.h"
 #include "catalogs/ForCon.h"
 #include "catalogs/ForTar.h"
 #include "catalogs/ForUsu.h"
@@ -16,4 +17,5 @@ void RegistrarTodasLasVentanas(Aplicacion& app, ModCon& con) {
     app.RegistrarVentana<ForCon>(QStringLiteral("ForCon"), [&con] { return std::make_unique<ForCon>(con); });
     app.RegistrarVentana<ForTar>(QStringLiteral("ForTar"), [&con] { return std::make_unique<ForTar>(con); });
     app.RegistrarVentana<ForUsu>(QStringLiteral("ForUsu"), [&con] { return std::make_unique<ForUsu>(con); });
+    app.RegistrarVentana<ForBak>(QStringLiteral("ForBak"), [&con] { return std::make_unique<ForBak>(con); });
 }

@@ -5,6 +5,9 @@
 #include "ui/Teclas.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -340,4 +343,36 @@ TEST(Control, PropiedadesPorNombre) {
     EXPECT_FALSE(caja.Propiedad(QStringLiteral("Nada")).isValid());
     EXPECT_EQ(boton.Propiedad(QStringLiteral("Caption")), QVariant(QStringLiteral("Aceptar")));
     EXPECT_EQ(boton.ValorPrincipal(), QStringLiteral("Aceptar"));
+}
+
+TEST(ListaArchivos, LeeLaCarpetaFiltradaYOrdenadaYAvisaElClic) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* nombre : {"b.MDB", "A.mdb", "c.arj", "d.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("sub.mdb"));
+    ConVentana e;
+    auto& lista = e.v->Agregar<ListaArchivos>(QStringLiteral("FlArc"));
+    int clics = 0;
+    lista.Click = [&] { ++clics; };
+    lista.SetPattern(QStringLiteral("*.mdb;*.arj"));
+    lista.SetPath(dir.path());
+    ASSERT_EQ(lista.ListCount(), 3);
+    EXPECT_EQ(lista.List(0), QStringLiteral("A.mdb"));
+    EXPECT_EQ(lista.List(1), QStringLiteral("b.MDB"));
+    EXPECT_EQ(lista.List(2), QStringLiteral("c.arj"));
+    EXPECT_EQ(lista.List(3), QString());
+    EXPECT_EQ(lista.FileName(), QString());
+    lista.SetListIndex(1);
+    EXPECT_EQ(clics, 1);
+    EXPECT_EQ(lista.FileName(), QStringLiteral("b.MDB"));
+    EXPECT_EQ(lista.Propiedad(QStringLiteral("FileName")).toString(), QStringLiteral("b.MDB"));
+    EXPECT_THROW(lista.SetListIndex(3), ErrorEjecucion);
+    lista.SetPattern(QStringLiteral("*.*"));
+    EXPECT_EQ(lista.ListCount(), 4);
+    EXPECT_EQ(lista.ListIndex(), -1);
+    lista.SetPath(QString());
+    EXPECT_EQ(lista.ListCount(), 0);
 }

@@ -78,6 +78,8 @@ QString NombreTipo(TipoControl t) {
         return QStringLiteral("Marco");
     case TipoControl::Pestanas:
         return QStringLiteral("Pestanas");
+    case TipoControl::ListaArchivos:
+        return QStringLiteral("ListaArchivos");
     case TipoControl::Imagen:
         return QStringLiteral("Imagen");
     case TipoControl::Forma:
@@ -650,6 +652,10 @@ void Ejecucion::Seleccionar(const Linea& l) {
                    QStringLiteral("bloqueado"));
         for (int i = 0; i < lista.ListCount(); ++i)
             entradas << lista.List(i);
+    } else if (c.Tipo() == TipoControl::ListaArchivos) {
+        const auto& lista = static_cast<ListaArchivos&>(c);
+        for (int i = 0; i < lista.ListCount(); ++i)
+            entradas << lista.List(i);
     } else if (c.Tipo() == TipoControl::ComboDatos) {
         const auto& combo = static_cast<ComboDatos&>(c);
         if (combo.Locked())
@@ -682,6 +688,8 @@ void Ejecucion::Seleccionar(const Linea& l) {
     Enfocar(w, c);
     if (c.Tipo() == TipoControl::Lista)
         static_cast<Lista&>(c).SetListIndex(indice);
+    else if (c.Tipo() == TipoControl::ListaArchivos)
+        static_cast<ListaArchivos&>(c).SetListIndex(indice);
     else
         static_cast<ComboDatos&>(c).SeleccionarFila(indice);
 }
@@ -896,6 +904,10 @@ void Ejecucion::Volcar() {
         s += QLatin1Char('\n');
         if (c.Tipo() == TipoControl::Lista) {
             const auto& lista = static_cast<const Lista&>(c);
+            for (int i = 0; i < lista.ListCount(); ++i)
+                s += QStringLiteral("    (%1) %2\n").arg(i).arg(ComoArgumento(lista.List(i)));
+        } else if (c.Tipo() == TipoControl::ListaArchivos) {
+            const auto& lista = static_cast<const ListaArchivos&>(c);
             for (int i = 0; i < lista.ListCount(); ++i)
                 s += QStringLiteral("    (%1) %2\n").arg(i).arg(ComoArgumento(lista.List(i)));
         } else if (c.Tipo() == TipoControl::ComboDatos) {
