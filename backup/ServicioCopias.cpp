@@ -110,6 +110,28 @@ private:
     QStringList m_rutas;
 };
 
+// What a backup or restore killed half way left in a folder: its temporary files
+// (".restaurar-<pid>-<n>.tmp" and kin) and folder (".antes-<pid>"), once their process is gone.
+void LimpiarRestos(const QString& carpeta) {
+    static const QRegularExpression resto(
+        QStringLiteral("^\\.(?:restaurar|anterior|copia|arj)-(\\d+)-\\d+\\.tmp$|^\\.antes-(\\d+)$"));
+    const QDir dir(carpeta);
+    const QFileInfoList entradas =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : entradas) {
+        const QRegularExpressionMatch m = resto.match(info.fileName());
+        if (!m.hasMatch()) continue;
+        const QString pid = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        if (pid.toLongLong() == QCoreApplication::applicationPid() ||
+            QFileInfo::exists(QStringLiteral("/proc/") + pid))
+            continue;
+        if (info.isDir())
+            QDir(info.filePath()).removeRecursively();
+        else
+            QFile::remove(info.filePath());
+    }
+}
+
 void SincronizarCarpeta(const QString& carpeta) {
     QFile dir(carpeta);
     if (dir.open(QIODevice::ReadOnly)) {
@@ -191,6 +213,7 @@ QVector<ArchivoCopiado> Servicio::ComprimirArchivos(const QString& archivos, con
     if (!QFileInfo(carpeta).isDir())
         Fallar(NumErr::RutaNoEncontrada, QStringLiteral("No se encuentra la carpeta '%1'").arg(directorio));
     const QString destino = QDir(carpeta).filePath(archivo);
+    LimpiarRestos(carpeta);
 
     Temporales temporales;
     // 1. A consistent copy of each database, next to the archive.
@@ -404,6 +427,7 @@ QVector<ArchivoCopiado> Servicio::Verificar(const QString& rutaArchivo) {
 
 Restauracion Servicio::ExtraerArchivos(const QString& rutaArchivo) {
     const QString carpeta = m_dirApp.isEmpty() ? QStringLiteral("./") : m_dirApp;
+    LimpiarRestos(carpeta);
     Temporales temporales;
     QMap<QString, QString> extraidos; // name in the archive -> temporary file
     // 1. The whole archive is read and checked, each database into a temporary file of the

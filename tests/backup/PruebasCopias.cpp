@@ -455,10 +455,12 @@ TEST(Copias, RestauracionMatadaDejaCadaBaseViejaONuevaEntera) {
         const auto host = Contenido(c.host);
         EXPECT_TRUE(propia == viejaPropia || propia == nuevaPropia);
         EXPECT_TRUE(host == viejoHost || host == nuevoHost);
-        // And a restore run again afterwards finishes the job.
+        // And a restore run again afterwards finishes the job and clears what the dead one left.
         c.servicio.ExtraerArchivos(c.Copia());
         EXPECT_EQ(Contenido(c.propia), nuevaPropia);
         EXPECT_EQ(Contenido(c.host), nuevoHost);
+        for (const QString& n : QDir(c.dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            EXPECT_FALSE(n.startsWith(QLatin1Char('.'))) << n.toStdString();
     }
 }
 

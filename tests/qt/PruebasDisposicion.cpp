@@ -63,6 +63,7 @@ TEST(DisposicionQt, CadaVentanaCabeEnLasPantallasPequenas) {
         [&] { return p.app.FormularioPorNombre(QStringLiteral("ForCon")); },
         [&] { return p.app.FormularioPorNombre(QStringLiteral("ForTar")); },
         [&] { return p.app.FormularioPorNombre(QStringLiteral("ForUsu")); },
+        [&] { return p.app.FormularioPorNombre(QStringLiteral("ForBak")); },
     };
     for (const auto& abrir : ventanas) {
         Ventana* v = abrir();
