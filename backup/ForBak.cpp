@@ -54,8 +54,8 @@ ForBak::ForBak(ModCon& con)
     // The archive's name across the top, the databases and their list below it.
     Disponer({
                  {LbNom, En(0, 0)},
-                 {TxtNom, En(0, 1).Ancho(44)},
-                 {CmdExp, En(0, 2).Alinear(Ajuste::Izquierda)},
+                 {TxtNom, En(0, 1).Ancho(52)},
+                 {CmdExp, En(0, 2).Ancho(4).Alinear(Ajuste::Izquierda)},
                  {LbCop, En(1, 0)},
                  {TxtCop, En(1, 1)},
                  {FlArc, En(2, 1).Alto(8)},
