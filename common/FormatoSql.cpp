@@ -9,8 +9,11 @@
 
 namespace {
 
+// A NUL inside a text (a host's locality name may carry one) would cut the statement short
+// in the engine, so it is dropped.
 QString Literal(const QString& texto) {
     QString t = texto;
+    t.remove(QChar(u'\0'));
     t.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }

@@ -74,6 +74,8 @@ TEST(FormatoSql, Tabla) {
         {"  ABC  ", "T", ",", "'ABC'"},
         {"  ABC  ", "F", ",", "'  ABC  '"},
         {"O'Brien", "T", ",", "'O''Brien'"},
+        {QString::fromUtf16(u"CALI\0 VALLE", 11), "T", ",", "'CALI VALLE'"},
+        {QString::fromUtf16(u"CALI\0'", 6), "F", ",", "'CALI'''"},
         {"x' OR '1'='1", "F", ",", "'x'' OR ''1''=''1'"},
         {"x", "S", ",", "'x'"},
         {"x", "", ",", "'x'"},
