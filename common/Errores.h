@@ -22,4 +22,6 @@ constexpr long ConsultaCerrada = 3704;   // a cursor used with no query open
 constexpr long ProveedorNoDisponible = 3706;
 constexpr long FalloConexion = -2147467259;
 constexpr long FalloSentencia = -2147217900;
+constexpr long PlantillaInforme = 20504; // a report template that cannot be read or used
+constexpr long FormulaInforme = 20515;   // a selection formula the report engine refuses
 } // namespace NumErr

@@ -8,7 +8,7 @@ paquetes=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql-15 postgresql-client-15 sqlite3
   qt6-translations-l10n
-  xvfb xauth
+  xvfb xauth poppler-utils
 )
 faltan=()
 for p in "${paquetes[@]}"; do

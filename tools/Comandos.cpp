@@ -4,17 +4,21 @@
 #include "common/ErrorEjecucion.h"
 #include "common/Manejadores.h"
 #include "common/Reloj.h"
+#include "common/Rutas.h"
 #include "common/clsEnc40.h"
 #include "config/ClsIni.h"
 #include "data/Motores.h"
 #include "data/RecordCursor.h"
 #include "data/SqlBuilder.h"
 #include "data/TextCipher.h"
+#include "reports/ReportPrinter.h"
 #include "tools/BasePropia.h"
 #include "tools/Consola.h"
 #include "tools/Demo.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
@@ -28,7 +32,8 @@ const QString Uso = QStringLiteral(
     "Uso: liquidacion-admin COMANDO [opciones]\n"
     "  crear-base --dir CARPETA --usuario ID --clave CLAVE [--proveedor PostgreSQL]\n"
     "      Crea la base de datos propia que indica CARPETA/SYSINI.INI, con todas sus tablas y un\n"
-    "      usuario (identificación y clave de 1 a 8 caracteres).\n"
+    "      usuario (identificación y clave de 1 a 8 caracteres), e instala las plantillas de\n"
+    "      informes que falten (CrLis/, CrSql/).\n"
     "  cifrar [--version4] TEXTO\n"
     "      Muestra TEXTO cifrado para [PWD]/[JETPWD] de SYSINI.INI y APPINI de la versión 3;\n"
     "      con --version4, para PWD/PWDDB de APPINI de la versión 4.\n"
@@ -37,7 +42,11 @@ const QString Uso = QStringLiteral(
     "  demo --dir CARPETA [--host 3|4] [--servidor HOST,PUERTO --usuario-servidor USUARIO\n"
     "       --clave-servidor CLAVE] [--base NOMBRE] [--base-host NOMBRE]\n"
     "      Crea una demostración completa en CARPETA (nueva o vacía). La versión 4 del sistema\n"
-    "      anfitrión necesita un servidor PostgreSQL.");
+    "      anfitrión necesita un servidor PostgreSQL.\n"
+    "  informe --dir CARPETA --plantilla NOMBRE --pdf ARCHIVO [--formula F] [--anio AAAA]\n"
+    "          [--codigo LETRAS] [--csv ARCHIVO]\n"
+    "      Imprime una plantilla de informe del programa instalado en CARPETA en un archivo PDF\n"
+    "      (y sus filas en CSV), restringida por la fórmula de selección.");
 
 // A mistake in the command line: exit status 2 and the usage text.
 struct ErrorUso {
@@ -123,6 +132,24 @@ QString Fecha(const QDate& v) {
 
 // ---------------------------------------------------------------------------------------
 
+// The report templates of both host versions, from the tool's own folder into the program's;
+// a template already there is left as it is, since it may have been adapted.
+void InstalarPlantillas(const QString& dir) {
+    const QString propia = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    for (const QString& carpeta : {QStringLiteral("CrLis"), QStringLiteral("CrSql")}) {
+        const QDir origen(ResolverRutaSinMayusculas(propia + carpeta));
+        if (!origen.exists()) continue;
+        const QString destino = dir + QLatin1Char('/') + carpeta;
+        QDir().mkpath(destino);
+        for (const auto& info : origen.entryInfoList(QDir::Files)) {
+            const QString hacia = destino + QLatin1Char('/') + info.fileName();
+            if (QFileInfo::exists(ResolverRutaSinMayusculas(hacia))) continue;
+            if (!QFile::copy(info.absoluteFilePath(), hacia))
+                EscribirError(QStringLiteral("No se pudo copiar la plantilla '%1'.").arg(info.fileName()));
+        }
+    }
+}
+
 int CrearBase(const QStringList& args) {
     const Argumentos a = Analizar(args, {QStringLiteral("--dir"), QStringLiteral("--usuario"),
                                          QStringLiteral("--clave"), QStringLiteral("--proveedor")});
@@ -185,6 +212,7 @@ int CrearBase(const QStringList& args) {
     CrearBasePropia(cnn,
                     [&](RecordCursor& cursor) { cursor.Ejecutar(SentenciaUsuario(sql, id, id, clave)); });
     EscribirSalida(QStringLiteral("Base de datos '%1' creada con el usuario '%2'.").arg(nombre, id));
+    InstalarPlantillas(dir);
     return 0;
 }
 
@@ -279,6 +307,74 @@ int Configuracion(const QStringList& args) {
     return 0;
 }
 
+// The code string of each template the program prints (the letters of its tables).
+QString CodigoDePlantilla(const QString& plantilla) {
+    static const QVector<QPair<const char*, const char*>> codigos = {
+        {"CrCon.Rpt", "O"},        {"CrTar.Rpt", "PPOPP"}, {"CrPag.Rpt", "PPPPMPMOOO"},
+        {"CrRel.rpt", "PPPPMPMO"}, {"CrRec.rpt", "POO"},   {"CrRes.Rpt", "PO"}};
+    for (const auto& [nombre, codigo] : codigos)
+        if (plantilla.trimmed().compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
+            return QLatin1String(codigo);
+    return {};
+}
+
+int Informe(const QStringList& args) {
+    const Argumentos a =
+        Analizar(args, {QStringLiteral("--dir"), QStringLiteral("--plantilla"), QStringLiteral("--formula"),
+                        QStringLiteral("--anio"), QStringLiteral("--pdf"), QStringLiteral("--codigo"),
+                        QStringLiteral("--csv")});
+    const QString dir = CarpetaAbsoluta(a.Requerida(QStringLiteral("--dir")));
+    const QString plantilla = a.Requerida(QStringLiteral("--plantilla")).trimmed();
+    const QString pdf = a.Requerida(QStringLiteral("--pdf"));
+    if (pdf.trimmed().isEmpty()) throw ErrorUso{QStringLiteral("el archivo PDF no puede estar vacío.")};
+    QString codigo = a.Tiene(QStringLiteral("--codigo"))
+                         ? a.Valor(QStringLiteral("--codigo")).trimmed().toUpper()
+                         : CodigoDePlantilla(plantilla);
+    if (codigo.isEmpty())
+        throw ErrorUso{
+            QStringLiteral("la plantilla %1 no es del programa: indique --codigo.").arg(plantilla)};
+
+    MensajesConsola mensajes;
+    ClsErr err(&mensajes);
+    SqlBuilder sql(&mensajes);
+    RelojSistema reloj;
+    ClsIni ini(dir, err, sql, mensajes, reloj);
+    ini.Iniciar();
+    if (!ini.IniOk()) {
+        EscribirError(QStringLiteral("No se pudo cargar la configuración de '%1'.").arg(dir));
+        return 1;
+    }
+    ini.GetParVarsen();
+    int ano = ini.IniFecha().isValid() ? ini.IniFecha().year() : 0;
+    if (a.Tiene(QStringLiteral("--anio"))) {
+        bool ok = false;
+        ano = a.Valor(QStringLiteral("--anio")).trimmed().toInt(&ok);
+        if (!ok || ano < 1000 || ano > 9999)
+            throw ErrorUso{QStringLiteral("--anio debe ser un año de 4 cifras.")};
+    }
+    ReportPrinter informe;
+    PrepararInforme(informe, ini, codigo, codigo.contains(u'M') ? ano : 0,
+                    QStringLiteral("Liquidación de Conductores"));
+    informe.FijarArchivoPdf(pdf);
+    if (informe.Imprimir(ini.IniDirReportes(), plantilla, a.Valor(QStringLiteral("--formula"))) ==
+        ResultadoInforme::SinDatos) {
+        EscribirError(QStringLiteral("No hay información para el informe con las condiciones dadas."));
+        return 1;
+    }
+    if (a.Tiene(QStringLiteral("--csv"))) {
+        if (!informe.Documento()->TieneCsv()) {
+            EscribirError(QStringLiteral("La plantilla %1 no define columnas CSV.").arg(plantilla));
+            return 1;
+        }
+        informe.Documento()->EscribirCsv(a.Valor(QStringLiteral("--csv")));
+    }
+    EscribirSalida(QStringLiteral("Informe %1: %2 página(s) en '%3'.")
+                       .arg(plantilla)
+                       .arg(informe.Documento()->NumPaginas())
+                       .arg(pdf));
+    return 0;
+}
+
 int CrearDemostracion(const QStringList& args) {
     const Argumentos a =
         Analizar(args, {QStringLiteral("--dir"), QStringLiteral("--host"), QStringLiteral("--servidor"),
@@ -341,6 +437,7 @@ int Despachar(const QString& comando, const QStringList& resto) {
     if (comando == QLatin1String("cifrar")) return Cifrar(resto);
     if (comando == QLatin1String("configuracion")) return Configuracion(resto);
     if (comando == QLatin1String("demo")) return CrearDemostracion(resto);
+    if (comando == QLatin1String("informe")) return Informe(resto);
     if (comando == QLatin1String("ayuda") || comando == QLatin1String("--ayuda") ||
         comando == QLatin1String("-h") || comando == QLatin1String("--help")) {
         EscribirSalida(Uso);

@@ -404,3 +404,48 @@ TEST(Admin, DemoVersion4EnPostgreSql) {
               0);
     EXPECT_GE(Contar(cnnHost, QStringLiteral("SELECT COUNT(*) AS N FROM Terceros WHERE EsConductor<>0")), 30);
 }
+
+namespace {
+
+// The report of a demonstration folder straight to a PDF, read back as text.
+TEST(Admin, InformeEnPdfDeUnaDemostracion) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("demo"));
+    ASSERT_EQ(Admin({QStringLiteral("demo"), QStringLiteral("--dir"), dir}).codigo, 0);
+    const QString pdf = tmp.filePath(QStringLiteral("conceptos.pdf"));
+    const QString csv = tmp.filePath(QStringLiteral("conceptos.csv"));
+    const Corrida r =
+        Admin({QStringLiteral("informe"), QStringLiteral("--dir"), dir, QStringLiteral("--plantilla"),
+               QStringLiteral("crcon.rpt"), QStringLiteral("--pdf"), pdf, QStringLiteral("--csv"), csv});
+    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("Informe crcon.rpt: 1 página(s)")))
+        << r.salida.toStdString();
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString leido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(leido.contains(QString::fromUtf8("CATÁLOGO DE CONCEPTOS"))) << leido.toStdString();
+    EXPECT_TRUE(QFileInfo(csv).size() > 0);
+
+    // A formula that is not a chain of comparisons is refused and nothing is written.
+    const QString otro = tmp.filePath(QStringLiteral("otro.pdf"));
+    const Corrida mala =
+        Admin({QStringLiteral("informe"), QStringLiteral("--dir"), dir, QStringLiteral("--plantilla"),
+               QStringLiteral("CrRes.Rpt"), QStringLiteral("--formula"),
+               QStringLiteral("{LIQUIDA.LIQ_CON}='' OR 1=1"), QStringLiteral("--pdf"), otro});
+    EXPECT_EQ(mala.codigo, 1);
+    EXPECT_TRUE(mala.error.contains(QString::fromUtf8("Fórmula de selección inválida")))
+        << mala.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(otro));
+
+    // No settlement yet: the summary says so instead of an empty page.
+    const Corrida vacia =
+        Admin({QStringLiteral("informe"), QStringLiteral("--dir"), dir, QStringLiteral("--plantilla"),
+               QStringLiteral("CrRes.Rpt"), QStringLiteral("--pdf"), otro});
+    EXPECT_EQ(vacia.codigo, 1);
+    EXPECT_TRUE(vacia.error.contains(QString::fromUtf8("No hay información para el informe")))
+        << vacia.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(otro));
+}
+
+} // namespace
