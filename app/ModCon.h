@@ -12,6 +12,7 @@
 #include <optional>
 
 class Aplicacion;
+class DestinoInforme;
 class Control;
 class Ventana;
 
@@ -43,6 +44,9 @@ public:
 
     bool Continuar = false;
     QString UsuarioActual;
+    // Where printed reports go: the front end's preview window, or a PDF file in the scenario
+    // runner; null where nothing can show one (printing then fails with a message).
+    DestinoInforme* Informes = nullptr;
 
     // The start-up sequence: configuration, parameters window when there is no row, company
     // identity, login, main window. Returns once the main window is shown; raises Terminacion

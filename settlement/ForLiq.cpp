@@ -99,6 +99,7 @@ ForLiq::ForLiq(ModCon& con)
     ConectarConceptos();
     ConectarCalculo();
     ConectarGuardar();
+    ConectarImprimir();
 
     // Every entry box selects its whole text when it receives the focus.
     for (const auto& c : Controles())
@@ -358,7 +359,6 @@ void ForLiq::Componer() {
     CmdDel.SetCaption(QStringLiteral("&Eliminar"));
     CmdSal.SetCaption(QStringLiteral("&Salir"));
     // Printing comes later.
-    CmdImp.SetEnabled(false);
 
     // Tahoma throughout; the driver's name and the balances in bold.
     for (const auto& c : Controles()) {

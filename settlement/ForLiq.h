@@ -10,6 +10,7 @@
 #include <memory>
 
 class ModCon;
+class ReportPrinter;
 
 // The settlement window: a driver's month is prepared here. The window gathers the input, asks
 // the questions and shows the results; the work is Liquidacion::Servicio's (ServicioLiq.h).
@@ -17,7 +18,7 @@ class ModCon;
 // from the host manifests of the month; trips may be added or removed by hand; concept lines
 // add earnings and deductions; every change recomputes the figures. "&Guardar" stores the
 // settlement, "&Ver" brings a stored one back into the working rows and "&Eliminar" deletes
-// it; printing is not part of the window yet ("&Imprimir" is disabled).
+// it; "&Imprimir" prints its payment slip (also offered after a save).
 class ForLiq : public Ventana {
 public:
     explicit ForLiq(ModCon& con);
@@ -161,6 +162,9 @@ private:
     // does not). False, after the message and with the focus on the field, when refused; an
     // unexpected error is reported once (OK/Cancel) and gives False.
     bool ValidarMesAno(bool verificarBase);
+    // "&Imprimir" (settlement/ForLiqImprimir.cpp).
+    void ConectarImprimir();
+    void Imprimir();
     // Deletes the driver's trip list and the whole concept working set. An error is reported
     // once (OK/Cancel).
     void BorrarTemporales(const QString& conductor);
@@ -264,4 +268,6 @@ private:
     bool m_ligandoConceptos = false;
     // The month shown while the period is locked (a locked list keeps its entry).
     int m_mesBloqueado = -1;
+    // The last print, kept while the window lives (its preview may still be open).
+    std::shared_ptr<ReportPrinter> mReporte;
 };

@@ -269,7 +269,7 @@ void ForLiq::Guardar() {
             if (mensajes.Mostrar(QStringLiteral("¿Imprimir Liquidación ?"), EstiloPregunta,
                                  QStringLiteral("Imprimir")) == Msg::RespSi &&
                 CmdImp.Enabled())
-                CmdImp.Pulsar();
+                Imprimir(); // the button's work; the focus stays on the driver
         });
         paso([this] { Reloj(false); });
     });

@@ -10,12 +10,16 @@
 #include "config/ClsIni.h"
 #include "data/RecordCursor.h"
 #include "data/SqlBuilder.h"
+#include "reports/ReportPrinter.h"
 #include "ui/Aplicacion.h"
 #include "ui/Controles.h"
 #include "ui/Ventana.h"
 #include "ventanas/Ventanas.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <cstdio>
 #include <memory>
@@ -168,6 +172,22 @@ private:
     Ejecucion& m_e;
 };
 
+// Reports go to the PDF file that the last "report-pdf" named, once; without one a print fails
+// as it would in a program with nowhere to show it.
+class DestinoPdfGuion : public DestinoInforme {
+public:
+    void Mostrar(std::shared_ptr<const DocumentoInforme> documento) override {
+        if (ruta.isEmpty())
+            throw ErrorEjecucion(NumErr::ObjetoNoEstablecido,
+                                 QStringLiteral("El escenario no indicó dónde imprimir (report-pdf)."),
+                                 QStringLiteral("Escenario"));
+        const QString archivo = ruta;
+        ruta.clear();
+        documento->EscribirPdf(archivo);
+    }
+    QString ruta;
+};
+
 class Ejecucion {
 public:
     Ejecucion(const Guion& guion, QString dirApp, QLocale localeMaquina)
@@ -251,6 +271,7 @@ private:
     DialogosGuion m_dialogos;
     std::unique_ptr<Aplicacion> m_app;
     std::unique_ptr<ModCon> m_mod;
+    DestinoPdfGuion m_informes;
 
     std::set<const Ventana*> m_vivas;
     std::set<const Ventana*> m_visibles;
@@ -293,6 +314,7 @@ int Ejecucion::Correr() {
     m_app = std::make_unique<Aplicacion>(m_frente, m_mensajes, m_dialogos, m_localeMaquina);
     m_app->SetCarpeta(m_dir.endsWith(QLatin1Char('/')) ? m_dir : m_dir + QLatin1Char('/'));
     m_mod = std::make_unique<ModCon>(*m_app, m_reloj, m_dir);
+    m_mod->Informes = &m_informes;
     RegistrarTodasLasVentanas(*m_app, *m_mod);
     try {
         while (m_pos < m_guion.lineas.size()) {
@@ -503,6 +525,27 @@ void Ejecucion::Ejecutar(const Linea& l) {
             Fallar(l, QStringLiteral("el idioma %1").arg(l.Arg(0)), QStringLiteral("un nombre desconocido"));
         QLocale::setDefault(locale);
         m_app->SetLocale(locale);
+    } else if (c == QLatin1String("report-pdf")) {
+        m_informes.ruta = QDir(m_dir).absoluteFilePath(l.Arg(0));
+        QFile::remove(m_informes.ruta);
+    } else if (c == QLatin1String("expect-pdf")) {
+        const QString ruta = QDir(m_dir).absoluteFilePath(l.Arg(0));
+        if (!QFileInfo(ruta).isFile())
+            Fallar(l, QStringLiteral("el PDF ") + l.Arg(0), QStringLiteral("ningún archivo"));
+        if (l.NumArgs() > 1) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                Fallar(l, QStringLiteral("el texto del PDF"), QStringLiteral("un fallo de pdftotext"));
+            // Blanks as one, and the fonts' ligatures ("fi") as letters.
+            const QString texto = QString::fromUtf8(p.readAllStandardOutput())
+                                      .normalized(QString::NormalizationForm_KC)
+                                      .simplified();
+            if (!texto.contains(l.Arg(1).simplified())) Fallar(l, Citar(l.Arg(1)), Citar(texto));
+        }
+    } else if (c == QLatin1String("expect-no-pdf")) {
+        if (QFileInfo::exists(QDir(m_dir).absoluteFilePath(l.Arg(0))))
+            Fallar(l, QStringLiteral("ningún PDF ") + l.Arg(0), QStringLiteral("el archivo"));
     } else if (c == QLatin1String("start") || c == QLatin1String("login")) {
         RequerirPrograma(QStringLiteral("un programa por arrancar"));
         if (m_iniciado)

@@ -157,6 +157,12 @@ void ComprobarLinea(const Linea& l, bool& hayVentana) {
         Aridad(l, 2, 2, QStringLiteral("sql SENTENCIA VALOR"));
     } else if (c == QLatin1String("sqlexec")) {
         Aridad(l, 1, 1, QStringLiteral("sqlexec SENTENCIA"));
+    } else if (c == QLatin1String("report-pdf")) {
+        Aridad(l, 1, 1, QStringLiteral("report-pdf ARCHIVO"));
+    } else if (c == QLatin1String("expect-pdf")) {
+        Aridad(l, 1, 2, QStringLiteral("expect-pdf ARCHIVO [TEXTO]"));
+    } else if (c == QLatin1String("expect-no-pdf")) {
+        Aridad(l, 1, 1, QStringLiteral("expect-no-pdf ARCHIVO"));
     } else {
         Error(QStringLiteral("comando desconocido %1").arg(Citar(c)));
     }

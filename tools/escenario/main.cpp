@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 
@@ -28,7 +29,9 @@ int Uso() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication aplicacion(argc, argv);
+    // Reports need fonts, hence a GUI application; nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication aplicacion(argc, argv);
     const QLocale localeMaquina;
 
     QString dir;
