@@ -1,6 +1,7 @@
 #include "app/ModCon.h"
 #include "common/Reloj.h"
 #include "qt/FrenteQt.h"
+#include "qt/VistaPreviaQt.h"
 #include "ui/Aplicacion.h"
 #include "ventanas/Ventanas.h"
 
@@ -23,6 +24,8 @@ int main(int, char** argv) {
     const QString carpeta = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     app.SetCarpeta(carpeta);
     ModCon con(app, reloj, carpeta);
+    VistaPreviaQt vistaPrevia([] { return QApplication::activeWindow(); });
+    con.Informes = &vistaPrevia;
     RegistrarTodasLasVentanas(app, con);
 
     frente.Despachar([&con] { con.Main(); });
