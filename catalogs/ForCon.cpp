@@ -68,8 +68,6 @@ ForCon::ForCon(ModCon& con)
     CmdGua.Click = [this] { GuardarConcepto(); };
     CmdEli.Click = [this] { EliminarConcepto(); };
     CmdImp.Click = [this] { Imprimir(); };
-    // The list prints through the reports component, which is not part of the program yet.
-    CmdImp.SetEnabled(false);
 }
 
 void ForCon::Preparar() {
@@ -221,4 +219,6 @@ void ForCon::AvisarRepetida() {
                              Msg::Exclamacion + Msg::Aceptar, QStringLiteral("Concepto Repetido"));
 }
 
-void ForCon::Imprimir() {}
+void ForCon::Imprimir() {
+    ImprimirListado(QStringLiteral("O"), QStringLiteral("CrCon.Rpt"));
+}

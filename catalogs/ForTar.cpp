@@ -89,8 +89,6 @@ ForTar::ForTar(ModCon& con)
     CmdGua.Click = [this] { GuardarTarifa(); };
     CmdEli.Click = [this] { EliminarTarifa(); };
     CmdImp.Click = [this] { Imprimir(); };
-    // The list prints through the reports component, which is not part of the program yet.
-    CmdImp.SetEnabled(false);
 }
 
 void ForTar::Preparar() {
@@ -249,4 +247,6 @@ void ForTar::EliminarTarifa() {
     SetMousePointer(Puntero::Normal);
 }
 
-void ForTar::Imprimir() {}
+void ForTar::Imprimir() {
+    ImprimirListado(QStringLiteral("PPOPP"), QStringLiteral("CrTar.Rpt"));
+}

@@ -1,8 +1,13 @@
 #include "catalogs/VentanaRegistro.h"
 
 #include "app/ModCon.h"
+#include "common/Manejadores.h"
+#include "common/Mensajes.h"
 #include "common/Valores.h"
+#include "config/ClsIni.h"
 #include "data/RecordCursor.h"
+#include "reports/ReportPrinter.h"
+#include "ui/Aplicacion.h"
 #include "ui/Teclas.h"
 
 namespace {
@@ -204,4 +209,24 @@ void VentanaRegistro::Salir() {
         });
         paso([this] { m_con.Descargar(*this); });
     });
+}
+
+void VentanaRegistro::ImprimirListado(const QString& codigoTablas, const QString& plantilla) {
+    // Disabling the button moves the focus on; a clerk who clicked it gets it back.
+    const bool conFoco = ActiveControl() == &CmdImp;
+    CmdImp.SetEnabled(false);
+    SetMousePointer(Puntero::Reloj);
+    SoloReportar(m_con.Err(), [&] {
+        ReportPrinter informe;
+        PrepararInforme(informe, m_con.Ini(), codigoTablas, 0, Version::Producto);
+        informe.FijarLocale(App().Locale());
+        informe.FijarDestino(m_con.Informes);
+        if (informe.Imprimir(m_con.Ini().IniDirReportes(), plantilla, QString()) ==
+            ResultadoInforme::SinDatos)
+            App().Mensajes().Mostrar(QStringLiteral("No hay información para imprimir."), Msg::Exclamacion,
+                                     QStringLiteral("Imprimir"));
+    });
+    SetMousePointer(Puntero::Normal);
+    CmdImp.SetEnabled(true);
+    if (conFoco && CmdImp.PuedeRecibirFoco()) CmdImp.SetFocus();
 }

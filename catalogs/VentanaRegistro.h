@@ -68,6 +68,10 @@ protected:
     Pasos Comando();
     // Closes the cursor and the window.
     void Salir();
+    // "&Imprimir": the template of the reports folder whose tables live where codigoTablas says,
+    // without a selection; the button is disabled while it runs and enabled again afterwards,
+    // also after a failure, which is reported with OK and Cancel.
+    void ImprimirListado(const QString& codigoTablas, const QString& plantilla);
 
     ModCon& m_con;
 
