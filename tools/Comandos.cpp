@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextStream>
 #include <charconv>
 #include <optional>
 
@@ -34,15 +35,17 @@ const QString Uso = QStringLiteral(
     "      Crea la base de datos propia que indica CARPETA/SYSINI.INI, con todas sus tablas y un\n"
     "      usuario (identificación y clave de 1 a 8 caracteres), e instala las plantillas de\n"
     "      informes que falten (CrLis/, CrSql/).\n"
-    "  cifrar [--version4] TEXTO\n"
+    "  cifrar [--version4] TEXTO|-\n"
     "      Muestra TEXTO cifrado para [PWD]/[JETPWD] de SYSINI.INI y APPINI de la versión 3;\n"
     "      con --version4, para PWD/PWDDB de APPINI de la versión 4.\n"
+    "      Con -, TEXTO es la primera línea de la entrada estándar.\n"
     "  configuracion --dir CARPETA\n"
     "      Carga la configuración del programa instalado en CARPETA y muestra sus valores.\n"
     "  demo --dir CARPETA [--host 3|4] [--servidor HOST,PUERTO --usuario-servidor USUARIO\n"
     "       --clave-servidor CLAVE] [--base NOMBRE] [--base-host NOMBRE]\n"
     "      Crea una demostración completa en CARPETA (nueva o vacía). La versión 4 del sistema\n"
-    "      anfitrión necesita un servidor PostgreSQL.\n"
+    "      anfitrión necesita un servidor PostgreSQL; --clave-servidor - la lee de la entrada\n"
+    "      estándar.\n"
     "  informe --dir CARPETA --plantilla NOMBRE --pdf ARCHIVO [--formula F] [--anio AAAA]\n"
     "          [--codigo LETRAS] [--csv ARCHIVO]\n"
     "      Imprime una plantilla de informe del programa instalado en CARPETA en un archivo PDF\n"
@@ -104,6 +107,16 @@ Argumentos Analizar(const QStringList& args, const QStringList& conValor, const 
     if (r.posicionales.size() > maxPosicionales)
         throw ErrorUso{QStringLiteral("argumento de más: %1.").arg(r.posicionales.value(maxPosicionales))};
     return r;
+}
+
+// A secret given as "-" is the first line of standard input, so that it need not appear in the
+// list of processes.
+QString Secreto(const QString& valor) {
+    if (valor != QLatin1String("-")) return valor;
+    QTextStream entrada(stdin);
+    const QString linea = entrada.readLine();
+    if (linea.isNull()) throw ErrorUso{QStringLiteral("no se pudo leer la clave de la entrada estándar.")};
+    return linea;
 }
 
 QString CarpetaAbsoluta(const QString& dir) {
@@ -220,7 +233,8 @@ int Cifrar(const QStringList& args) {
     const Argumentos a = Analizar(args, {}, {QStringLiteral("--version4")}, 1);
     if (a.posicionales.isEmpty() || a.posicionales.front().isEmpty())
         throw ErrorUso{QStringLiteral("falta el texto que se va a cifrar.")};
-    const QString texto = a.posicionales.front();
+    const QString texto = Secreto(a.posicionales.front());
+    if (texto.isEmpty()) throw ErrorUso{QStringLiteral("falta el texto que se va a cifrar.")};
     QString resultado;
     if (a.banderas.contains(QStringLiteral("--version4"))) {
         MensajesConsola mensajes;
@@ -397,7 +411,7 @@ int CrearDemostracion(const QStringList& args) {
     } else {
         o.servidor = a.Requerida(QStringLiteral("--servidor")).trimmed();
         o.usuarioServidor = a.Requerida(QStringLiteral("--usuario-servidor")).trimmed();
-        o.claveServidor = a.Requerida(QStringLiteral("--clave-servidor"));
+        o.claveServidor = Secreto(a.Requerida(QStringLiteral("--clave-servidor")));
         if (o.servidor.isEmpty() || o.usuarioServidor.isEmpty())
             throw ErrorUso{QStringLiteral("el servidor y su usuario no pueden estar vacíos.")};
         static const QRegularExpression nombreValido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));

@@ -26,12 +26,16 @@ struct Corrida {
     QString error;
 };
 
-Corrida Admin(const QStringList& argumentos) {
+// entrada: what the tool reads from its standard input.
+Corrida Admin(const QStringList& argumentos, const QByteArray& entrada = {}) {
     QProcess p;
     p.setProgram(QStringLiteral(LIQ_BIN "/liquidacion-admin"));
     p.setArguments(argumentos);
     p.start();
-    if (!p.waitForStarted() || !p.waitForFinished(-1)) return {};
+    if (!p.waitForStarted()) return {};
+    p.write(entrada);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(-1)) return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -212,17 +216,24 @@ TEST(Admin, CifrarDaLaFormaQueElDescifradorDevuelve) {
     struct Caso {
         QString texto;
         bool version4;
+        bool porEntrada = false; // "-" and the text on standard input
     };
     // The version 4 cipher works on single-byte codes: accented vowels are out of its reach.
     const Caso casos[] = {
-        {QStringLiteral("secreto"), false},      {QStringLiteral("Clave Ñandú 9"), false},
-        {QStringLiteral("a;b=c'd"), false},      {QStringLiteral("secreto"), true},
-        {QStringLiteral("Clave Ñandu 9"), true}, {QStringLiteral("a;b=c'd"), true},
+        {QStringLiteral("secreto"), false},
+        {QStringLiteral("Clave Ñandú 9"), false},
+        {QStringLiteral("a;b=c'd"), false},
+        {QStringLiteral("secreto"), true},
+        {QStringLiteral("Clave Ñandu 9"), true},
+        {QStringLiteral("a;b=c'd"), true},
+        {QStringLiteral("Clave Ñandú 9"), false, true},
+        {QStringLiteral("a;b=c'd"), true, true},
     };
     for (const auto& c : casos) {
-        QStringList args = {QStringLiteral("cifrar"), c.texto};
+        QStringList args = {QStringLiteral("cifrar"), c.porEntrada ? QStringLiteral("-") : c.texto};
         if (c.version4) args.insert(1, QStringLiteral("--version4"));
-        const Corrida r = Admin(args);
+        const Corrida r =
+            Admin(args, c.porEntrada ? (c.texto + QStringLiteral("\r\n")).toUtf8() : QByteArray());
         ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
         ASSERT_TRUE(r.salida.endsWith(QLatin1Char('\n')));
         const QString forma = r.salida.chopped(1);

@@ -42,8 +42,9 @@ limpiar() {
 trap limpiar EXIT
 trap 'exit 1' HUP INT TERM
 
-if ! "$admin" demo --dir "$tmp/programa" --host 4 --servidor "$LIQ_PG_SERVIDOR" \
-        --usuario-servidor "${LIQ_PG_USUARIO:-}" --clave-servidor "${LIQ_PG_CLAVE:-}" \
+# The server's password goes through standard input, not the command line.
+if ! printf '%s\n' "${LIQ_PG_CLAVE:-}" | "$admin" demo --dir "$tmp/programa" --host 4 \
+        --servidor "$LIQ_PG_SERVIDOR" --usuario-servidor "${LIQ_PG_USUARIO:-}" --clave-servidor - \
         --base "$propia" --base-host "$anfitrion" >/dev/null; then
     echo "no se pudo crear la demostración de la versión 4" >&2
     exit 1
