@@ -166,10 +166,10 @@ void Servicio::Avanzar(Etapa etapa, qint64 hecho, qint64 total) const {
     if (m_avance) m_avance(etapa, hecho, total);
 }
 
-QStringList Servicio::ArchivosDe(const QString& especificacion) const {
-    QString spec = especificacion.trimmed();
-    spec.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QFileInfo info(spec);
+QStringList Servicio::ArchivosDe(const QString& patron) const {
+    QString ruta = patron.trimmed();
+    ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo info(ruta);
     const QString nombre = info.fileName();
     QStringList archivos;
     if (nombre.contains(QLatin1Char('*')) || nombre.contains(QLatin1Char('?'))) {
@@ -182,11 +182,11 @@ QStringList Servicio::ArchivosDe(const QString& especificacion) const {
             if (EsBaseDeDatos(n) && !n.startsWith(QLatin1Char('.'))) archivos << dir.filePath(n);
         if (archivos.isEmpty())
             Fallar(NumErr::ArchivoNoEncontrado,
-                   QStringLiteral("No hay bases de datos que copiar en '%1'").arg(spec));
+                   QStringLiteral("No hay bases de datos que copiar en '%1'").arg(ruta));
         return archivos;
     }
     if (!info.isFile())
-        Fallar(NumErr::ArchivoNoEncontrado, QStringLiteral("No se encuentra el archivo '%1'").arg(spec));
+        Fallar(NumErr::ArchivoNoEncontrado, QStringLiteral("No se encuentra el archivo '%1'").arg(ruta));
     // Only databases can be restored later, so only databases are copied.
     if (!EsBaseDeDatos(nombre) || !NombrePermitido(nombre))
         Fallar(

@@ -43,11 +43,11 @@ public:
     // Avance is called now and then during the long operations; it may be left empty.
     void SetAvance(Avance avance) { m_avance = std::move(avance); }
 
-    // The database files that a specification names: a path with "*" or "?" in its name (the
+    // The database files that a pattern names: a path with "*" or "?" in its name (the
     // program folder's "*.mdb") gives every matching file of its folder, without regard to case,
     // sorted; any other path, that file. Raises NumErr::ArchivoNoEncontrado when nothing
     // matches and NumErr::LlamadaInvalida for a file that is not a ".mdb" database.
-    QStringList ArchivosDe(const QString& especificacion) const;
+    QStringList ArchivosDe(const QString& patron) const;
 
     // Writes the archive directorio + archivo with a consistent copy of each database of
     // archivos (ArchivosDe), taken through SQLite, and the manifest. The archive is written
