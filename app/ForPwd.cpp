@@ -5,23 +5,10 @@
 #include "common/ErrorEjecucion.h"
 #include "common/Manejadores.h"
 #include "common/Valores.h"
+#include "data/ClaveUsuario.h"
 #include "data/RecordCursor.h"
 #include "ui/Aplicacion.h"
 #include "ui/Teclas.h"
-
-#include <sodium.h>
-
-bool VerificarClave(const QString& hash, const QString& clave) {
-    if (sodium_init() < 0)
-        throw ErrorEjecucion(NumErr::LlamadaInvalida,
-                             QStringLiteral("No se pudo iniciar la biblioteca de cifrado."),
-                             QStringLiteral("ForPwd"));
-    const QByteArray h = hash.toLatin1();
-    if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES || hash.toLatin1() != hash.toUtf8()) return false;
-    const QByteArray c = clave.toUtf8();
-    return crypto_pwhash_str_verify(h.constData(), c.constData(),
-                                    static_cast<unsigned long long>(c.size())) == 0;
-}
 
 ForPwd::ForPwd(ModCon& con)
     : Ventana(con.App(), QStringLiteral("ForPwd")), Label1(Agregar<Etiqueta>(QStringLiteral("Label1"))),

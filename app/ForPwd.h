@@ -28,8 +28,3 @@ private:
     ModCon& m_con;
     int m_fallos = 0;
 };
-
-// True when clave is the password whose salted hash (crypto_pwhash_str, argon2id) is hash.
-// False for any other password and for a text that is not such a hash. Raises ErrorEjecucion
-// when the hashing library cannot start.
-bool VerificarClave(const QString& hash, const QString& clave);

@@ -4,11 +4,10 @@
 #include "common/FormatoSql.h"
 #include "common/Valores.h"
 #include "config/ClsIni.h"
+#include "data/ClaveUsuario.h"
 #include "data/RecordCursor.h"
 #include "data/SqlBuilder.h"
 #include "data/Transaccion.h"
-
-#include <sodium.h>
 
 namespace Catalogos {
 
@@ -26,17 +25,6 @@ QString CondicionId(const QString& id) {
 }
 
 } // namespace
-
-QString HashClave(const QString& clave) {
-    if (sodium_init() < 0) Rechazar(QStringLiteral("No se pudo iniciar la biblioteca de cifrado."));
-    const QByteArray bytes = clave.toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
-        Rechazar(QStringLiteral("No hay memoria suficiente para proteger la contraseña."));
-    return QString::fromLatin1(hash);
-}
 
 ServicioUsu::ServicioUsu(ClsIni& ini, const SqlBuilder& sql) : m_ini(ini), m_sql(sql) {}
 

@@ -18,10 +18,6 @@ struct Usuario {
     QString nombre;
 };
 
-// The stored form of a password: crypto_pwhash_str (argon2id, interactive limits). Raises
-// ErrorEjecucion when the hash cannot be made.
-QString HashClave(const QString& clave);
-
 class ServicioUsu {
 public:
     // The configuration and the statement builder must outlive the service.

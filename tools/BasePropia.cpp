@@ -2,31 +2,15 @@
 
 #include "common/ErrorEjecucion.h"
 #include "common/FormatoSql.h"
+#include "data/ClaveUsuario.h"
 #include "data/Esquema.h"
 #include "data/Motores.h"
 #include "data/RecordCursor.h"
 #include "data/SqlBuilder.h"
 #include "data/Transaccion.h"
 
-#include <sodium.h>
-
 namespace {
 const QString Origen = QStringLiteral("liquidacion-admin");
-}
-
-QString HashClave(const QString& clave) {
-    if (sodium_init() < 0)
-        throw ErrorEjecucion(NumErr::LlamadaInvalida,
-                             QStringLiteral("No se pudo iniciar la biblioteca de cifrado."), Origen);
-    const QByteArray bytes = clave.toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw ErrorEjecucion(NumErr::LlamadaInvalida,
-                             QStringLiteral("No hay memoria suficiente para proteger la contraseña."),
-                             Origen);
-    return QString::fromLatin1(hash);
 }
 
 QString SentenciaUsuario(const SqlBuilder& sql, const QString& id, const QString& nombre,

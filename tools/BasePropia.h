@@ -8,11 +8,6 @@ class SqlBuilder;
 
 // The program's own database, as the support tool creates it.
 
-// The stored form of a user's password: a salted one-way hash (argon2id, interactive limits)
-// that the login verifies with crypto_pwhash_str_verify. Raises ErrorEjecucion when the hash
-// cannot be made.
-QString HashClave(const QString& clave);
-
 // The INSERT of one USUARIOS row with the hash of clave.
 QString SentenciaUsuario(const SqlBuilder& sql, const QString& id, const QString& nombre,
                          const QString& clave);

@@ -9,6 +9,7 @@
 #include "common/Reloj.h"
 #include "common/Valores.h"
 #include "config/ClsIni.h"
+#include "data/ClaveUsuario.h"
 #include "data/Esquema.h"
 #include "data/Motores.h"
 #include "data/RecordCursor.h"

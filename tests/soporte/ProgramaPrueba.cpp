@@ -91,7 +91,7 @@ QVariant Leer(const QString& cnn, const QString& sql, const QString& campo) {
     return v;
 }
 
-QString HashClave(const QString& clave) {
+QString HashClaveRapido(const QString& clave) {
     if (sodium_init() < 0) throw std::runtime_error("sodium");
     const QByteArray bytes = clave.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
@@ -185,7 +185,7 @@ void CarpetaPrograma::EscribirPropia(const Datos& d) {
                        QStringLiteral("','"), d.servidor ? QStringLiteral("4") : QStringLiteral("3")});
     for (const Usuario& u : d.usuarios)
         filas << Fila(QStringLiteral("USUARIOS"), QStringLiteral("USU_ID,USU_NOM,USU_PWD"),
-                      {T(u.id), T(u.nombre), T(HashClave(u.clave))});
+                      {T(u.id), T(u.nombre), T(HashClaveRapido(u.clave))});
     for (const QStringList& c : d.conceptos)
         filas << Fila(QStringLiteral("CONCEPTOS"), QStringLiteral("CON_COD,CON_DES,CON_TIP"),
                       {T(c[0]), T(c[1]), T(c[2])});

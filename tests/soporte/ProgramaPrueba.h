@@ -122,7 +122,7 @@ void Ejecutar(const QString& cnn, const QStringList& sentencias);
 QVariant Leer(const QString& cnn, const QString& sql, const QString& campo = {});
 // The stored form of a password (libsodium argon2id) with the cheapest limits, so the tests
 // stay quick; raises std::runtime_error when libsodium fails.
-QString HashClave(const QString& clave);
+QString HashClaveRapido(const QString& clave);
 
 // A front end that draws nothing and a dialog service that opens nothing (cancelled).
 class FrenteMudo : public FrenteVentanas {
