@@ -183,30 +183,28 @@ std::optional<Conductor> Servicio::BuscarConductor(const QString& identificacion
 }
 
 std::optional<QString> Servicio::PrimerVehiculo(const QString& conductor) {
-    const QString cdt = Texto(conductor);
-    const QString sql =
-        m_ini.EsVersion4()
-            ? m_sql.ArmarSelect(QStringLiteral("IdVehiculo AS VEH_PLA,IdConductor AS VEH_CON"),
-                                QStringLiteral("Vehiculos"), QStringLiteral("IdConductor=") + cdt)
-            : m_sql.ArmarSelect(QStringLiteral("VEH_PLA,VEH_CON"), QStringLiteral("VEHICULOS"),
-                                QStringLiteral("VEH_CON=") + cdt);
-    RecordCursor cursor;
-    cursor.AbrirConsulta(sql, m_ini.SysCnxPar(), BloqueoCursor::Lectura, QStringLiteral("Primer Vehículo"));
-    if (cursor.NumRegistros() < 1) return std::nullopt;
-    cursor.Mover(Movimiento::Primero);
-    return ATexto(cursor.Campo(QStringLiteral("VEH_PLA")));
+    const auto v = LeerVehiculo(QStringLiteral("IdConductor"), QStringLiteral("VEH_CON"), conductor,
+                                QStringLiteral("Primer Vehículo"));
+    if (!v) return std::nullopt;
+    return v->placa;
 }
 
 std::optional<Vehiculo> Servicio::BuscarVehiculo(const QString& placa) {
-    const QString pla = Texto(placa);
+    return LeerVehiculo(QStringLiteral("IdVehiculo"), QStringLiteral("VEH_PLA"), placa,
+                        QStringLiteral("Busca Vehículo"));
+}
+
+std::optional<Vehiculo> Servicio::LeerVehiculo(const QString& columna4, const QString& columna3,
+                                               const QString& valor, const QString& titulo) {
+    const QString literal = Texto(valor);
     const QString sql =
         m_ini.EsVersion4()
             ? m_sql.ArmarSelect(QStringLiteral("IdVehiculo AS VEH_PLA,IdConductor AS VEH_CON"),
-                                QStringLiteral("Vehiculos"), QStringLiteral("IdVehiculo=") + pla)
+                                QStringLiteral("Vehiculos"), columna4 + QLatin1Char('=') + literal)
             : m_sql.ArmarSelect(QStringLiteral("VEH_PLA,VEH_CON"), QStringLiteral("VEHICULOS"),
-                                QStringLiteral("VEH_PLA=") + pla);
+                                columna3 + QLatin1Char('=') + literal);
     RecordCursor cursor;
-    cursor.AbrirConsulta(sql, m_ini.SysCnxPar(), BloqueoCursor::Lectura, QStringLiteral("Busca Vehículo"));
+    cursor.AbrirConsulta(sql, m_ini.SysCnxPar(), BloqueoCursor::Lectura, titulo);
     if (cursor.NumRegistros() < 1) return std::nullopt;
     cursor.Mover(Movimiento::Primero);
     return Vehiculo{ATexto(cursor.Campo(QStringLiteral("VEH_PLA"))),

@@ -190,6 +190,10 @@ public:
 
 private:
     RecordCursor& Cursor();
+    // The host's first vehicle whose column (columna4 on host version 4, columna3 on version 3)
+    // equals valor; none when there is none.
+    std::optional<Vehiculo> LeerVehiculo(const QString& columna4, const QString& columna3,
+                                         const QString& valor, const QString& titulo);
     // The three kinds of stored rows of the month, inside the caller's transaction.
     void BorrarGuardada(const QString& conductor, const Periodo& periodo);
     // Runs the inserts of trip rows (built by the one routine that pairs a trip's columns and
